@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian 12 packages that building, running and testing need,
+# through sudo when not root. Packages already present are skipped.
+set -eu
+packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libmpv-dev libgtest-dev libgmock-dev
+libbenchmark-dev ffmpeg fonts-liberation fonts-dejavu-core xvfb xdotool x11-utils imagemagick openbox
+libqt6svg6 qt6-qpa-plugins"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,100 @@
+#include "library/record_file.h"
+
+#include <QFileInfo>
+
+namespace kelvo {
+
+namespace {
+
+qint64 offsetOf(int recordNumber) { return static_cast<qint64>(recordNumber - 1) * LessonRecord::length; }
+
+}  // namespace
+
+FileResult RecordFile::open(const std::string& path)
+{
+    close();
+    path_ = path;
+    file_.setFileName(QString::fromLocal8Bit(path.c_str()));
+    if (QFileInfo(file_.fileName()).isDir())
+        return FileResult::failure("Cannot open " + path + ": it is a folder");
+    if (!file_.open(QIODevice::ReadWrite))
+        return FileResult::failure("Cannot open " + path + ": " + file_.errorString().toStdString());
+    return {};
+}
+
+void RecordFile::close()
+{
+    if (file_.isOpen())
+        file_.close();
+}
+
+LessonRecord RecordFile::read(int recordNumber)
+{
+    const auto records = readRange(recordNumber, 1);
+    return records.front();
+}
+
+std::string RecordFile::readHead(int recordNumber, std::size_t count)
+{
+    return std::string(read(recordNumber).bytes().substr(0, count));
+}
+
+std::vector<LessonRecord> RecordFile::readRange(int first, int count)
+{
+    std::vector<LessonRecord> records(static_cast<std::size_t>(count));
+    if (!file_.isOpen() || count <= 0 || first < 1)
+        return records;
+    const qint64 start = offsetOf(first);
+    if (start >= file_.size())
+        return records;
+    QByteArray bytes;
+    if (file_.seek(start))
+        bytes = file_.read(static_cast<qint64>(count) * LessonRecord::length);
+    for (int i = 0; i < count; ++i) {
+        const qint64 at = static_cast<qint64>(i) * LessonRecord::length;
+        if (at >= bytes.size())
+            break;
+        records[static_cast<std::size_t>(i)] = LessonRecord::fromBytes(
+            std::string_view(bytes.constData() + at, static_cast<std::size_t>(std::min<qint64>(LessonRecord::length, bytes.size() - at))));
+    }
+    return records;
+}
+
+FileResult RecordFile::write(int recordNumber, const LessonRecord& record)
+{
+    if (!file_.isOpen())
+        return FileResult::failure("Cannot write " + path_ + ": not open");
+    if (recordNumber < 1)
+        return FileResult::failure("Cannot write " + path_ + ": bad record number " + std::to_string(recordNumber));
+    const qint64 at = offsetOf(recordNumber);
+    const qint64 size = file_.size();
+    QByteArray bytes;
+    qint64 writeAt = at;
+    if (at > size) {
+        bytes = QByteArray(at - size, ' ');
+        writeAt = size;
+    }
+    bytes.append(record.bytes().data(), static_cast<qsizetype>(record.bytes().size()));
+    if (!file_.seek(writeAt) || file_.write(bytes) != bytes.size() || !file_.flush())
+        return FileResult::failure("Cannot write " + path_ + ": " + file_.errorString().toStdString());
+    return {};
+}
+
+int RecordFile::recordCount() const
+{
+    if (!file_.isOpen())
+        return 0;
+    return static_cast<int>((file_.size() + LessonRecord::length - 1) / LessonRecord::length);
+}
+
+FileResult saveListPos(const std::string& databasePath, int index)
+{
+    RecordFile file;
+    if (auto opened = file.open(databasePath); !opened)
+        return opened;
+    LessonRecord state = file.read(stateRecordNumber);
+    state.setListPos(formatListPos(index));
+    return file.write(stateRecordNumber, state);
+}
+
+}  // namespace kelvo

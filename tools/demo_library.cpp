@@ -1,0 +1,200 @@
+#include "demo_library.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+
+#include "library/code_page.h"
+#include "library/lesson_record.h"
+#include "library/record_file.h"
+
+namespace kelvo::demo {
+
+namespace fs = std::filesystem;
+
+std::vector<DemoLesson> standardLessons()
+{
+    // Unsorted on purpose, with slotRecords 4 and 9 left empty, so the sort has work to do.
+    return {
+        {1, "C-1", "Natural turn: the first half, counted slowly", 5.0, ""},
+        {2, "A-0", "Welcome: posture, hold and frame", 4.0,
+         "Shoulders down, elbows up.\r\nLook over the partner's right shoulder.\r\n"},
+        {3, "B-2m", "Box step, leader's part", 4.0, "Start on the left foot.\r\n"},
+        {5, "A-1", "Walking forward and back in time", 3.0, ""},
+        {6, "E-1", "Cha-cha-ch\xE1: the chass\xE9 on 4 and 1", 6.0, ""},
+        {7, "B-2w", "Box step, follower's part", 4.0, ""},
+        {8, "D-3", "Promenade position and the link", 5.0, "Keep the frame wide in promenade.\r\n"},
+        {10, "G-2", "Spin turn with rise and fall", 7.0, ""},
+        {11, "F-1", "Rumba walks and the Cuban motion", 5.0, ""},
+        {12, "A-2", "Rise and fall on the counts 1, 2, 3", 3.0, ""},
+        {13, "I-1", "Showcase routine, all figures together", 8.0, ""},
+        {14, "H-4m", "Telemark, leader's footwork", 6.0, ""},
+    };
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+// A short falling two-tone beep, 16-bit mono PCM.
+std::string errorSoundWav()
+{
+    constexpr int rate = 22050;
+    constexpr int samples = rate * 3 / 10;
+    std::string data;
+    data.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double frequency = i < samples / 2 ? 880.0 : 660.0;
+        const double envelope = std::min(1.0, std::min(i, samples - i) / 400.0);
+        const auto value = static_cast<int16_t>(std::lround(9000.0 * envelope * std::sin(2 * M_PI * frequency * t)));
+        data.push_back(static_cast<char>(value & 0xff));
+        data.push_back(static_cast<char>((value >> 8) & 0xff));
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + uint32_t(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate)
+        + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(uint32_t(data.size())) + data;
+}
+
+const char* const demoReadme =
+    "Tarvello Kestrova - dance lessons on video\r\n"
+    "==========================================\r\n"
+    "\r\n"
+    "Choose View Lessons (key V) on the main menu. Pick a lesson from the list on\r\n"
+    "the right: its picture, code and description appear. The buttons along the\r\n"
+    "bottom play the video once, pause, step back or forward, mute, play in slow\r\n"
+    "motion or full screen (Esc leaves full screen), repeat one lesson or play all\r\n"
+    "lessons in turn. The notes button keeps your own notes for each lesson.\r\n"
+    "The sort button orders the lessons by level, A to I.\r\n";
+
+QColor levelColour(char level)
+{
+    static const QColor colours[] = {QColor(0x1f, 0x4e, 0x9a), QColor(0x2a, 0x7a, 0x3b), QColor(0x9a, 0x4a, 0x1f),
+                                     QColor(0x6a, 0x2a, 0x8a), QColor(0xb0, 0x2a, 0x3a), QColor(0x1f, 0x7a, 0x7a),
+                                     QColor(0x7a, 0x6a, 0x1f), QColor(0x3a, 0x3a, 0x6a), QColor(0x8a, 0x1f, 0x5a)};
+    const int index = (level >= 'A' && level <= 'I') ? level - 'A' : 0;
+    return colours[index];
+}
+
+}  // namespace
+
+FileResult writeLessonPicture(const std::string& path, const std::string& code, const std::string& description)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(levelColour(code.empty() ? 'A' : code.front()));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 4));
+    painter.drawRoundedRect(QRectF(8, 8, 304, 224), 14, 14);
+    QFont big(QStringLiteral("Liberation Sans"));
+    big.setPixelSize(64);
+    big.setBold(true);
+    painter.setFont(big);
+    painter.drawText(QRect(16, 24, 288, 90), Qt::AlignCenter, fromAnsi(code));
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(20);
+    painter.setFont(small);
+    painter.drawText(QRect(24, 120, 272, 100), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, fromAnsi(description));
+    painter.end();
+    if (!image.save(QString::fromStdString(path), "JPEG", 88))
+        return FileResult::failure("Cannot write picture " + path);
+    return {};
+}
+
+FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds)
+{
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf");
+    QString filters = QStringLiteral(
+        "drawbox=x=0:y=0:w=352:h=64:color=black@0.6:t=fill,"
+        "drawtext=fontfile=%1:text='%2':x=12:y=10:fontsize=44:fontcolor=white,"
+        "drawtext=fontfile=%1:text='frame %{n}':x=180:y=18:fontsize=30:fontcolor=yellow,"
+        "drawbox=x=0:y=%3:w=352:h=%4:color=black:t=fill")
+                          .arg(font, QString::fromLatin1(QByteArray::fromStdString(code)).replace("'", ""))
+                          .arg(FrameCells::top)
+                          .arg(FrameCells::cellHeight);
+    for (int bit = 0; bit < FrameCells::count; ++bit) {
+        filters += QStringLiteral(",drawbox=x=%1:y=%2:w=%3:h=%4:color=white:t=fill:enable='gt(bitand(n\\,%5)\\,0)'")
+                       .arg(bit * FrameCells::cellWidth + 2)
+                       .arg(FrameCells::top + 2)
+                       .arg(FrameCells::cellWidth - 4)
+                       .arg(FrameCells::cellHeight - 4)
+                       .arg(1 << bit);
+    }
+    const QString duration = QString::number(seconds, 'f', 2);
+    const int tone = 330 + 55 * ((code.empty() ? 0 : static_cast<unsigned char>(code.front())) % 8);
+    const QStringList arguments = {
+        "-y", "-hide_banner", "-loglevel", "error", "-nostdin",
+        "-f", "lavfi", "-i", QStringLiteral("testsrc2=s=352x288:r=25:d=%1").arg(duration),
+        "-f", "lavfi", "-i", QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(tone).arg(duration),
+        "-vf", filters,
+        "-c:v", "mpeg1video", "-b:v", "1200k", "-g", "12", "-bf", "2",
+        "-c:a", "mp2", "-b:a", "128k", "-ac", "2",
+        "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+        "-f", "mpeg", QString::fromStdString(path)};
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
+    if (!ffmpeg.waitForStarted(10000))
+        return FileResult::failure("Cannot start ffmpeg: " + ffmpeg.errorString().toStdString());
+    ffmpeg.waitForFinished(120000);
+    if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        return FileResult::failure("ffmpeg failed for " + path + ": " + ffmpeg.readAllStandardError().toStdString());
+    return {};
+}
+
+FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& options)
+{
+    const fs::path root(rootFolder);
+    std::error_code error;
+    for (const char* folder : {"wd", "av", "wv"}) {
+        fs::create_directories(root / folder, error);
+        if (error)
+            return FileResult::failure("Cannot create " + (root / folder).string() + ": " + error.message());
+    }
+    const auto lessons = options.lessons.empty() ? standardLessons() : options.lessons;
+
+    // The database: every slot written, empty slotRecords with the empty mark, then the state record.
+    std::string database;
+    database.reserve(std::size_t(stateRecordNumber) * LessonRecord::length);
+    std::vector<LessonRecord> slotRecords(lessonSlotCount);
+    for (auto& slot : slotRecords)
+        slot.setCode(emptyMark);
+    for (const auto& lesson : lessons) {
+        LessonRecord& record = slotRecords.at(std::size_t(lesson.slot - 1));
+        record.setCode(lesson.code);
+        record.setDescription(lesson.description);
+    }
+    for (const auto& slot : slotRecords)
+        database += slot.bytes();
+    LessonRecord state;
+    state.setStartFlag(options.startFlag);
+    state.setListPos(formatListPos(options.listPos));
+    database.append(std::size_t(stateRecordNumber - lessonSlotCount - 1) * LessonRecord::length, ' ');
+    database += state.bytes();
+    if (auto written = replaceFileContents((root / "wd" / "wd.ddt").string(), database); !written)
+        return written;
+
+    for (const auto& lesson : lessons) {
+        const std::string code(trimCode(lesson.code));
+        const std::string base = (root / "av" / code).string();
+        if (options.pictures)
+            if (auto written = writeLessonPicture(base + ".jpg", code, lesson.description); !written)
+                return written;
+        if (options.videos)
+            if (auto written = writeLessonVideo(base + ".mpg", code, lesson.seconds); !written)
+                return written;
+        if (!lesson.notes.empty())
+            if (auto written = replaceFileContents(base + ".txt", lesson.notes); !written)
+                return written;
+    }
+    if (auto written = replaceFileContents((root / "wv" / "ono.wav").string(), errorSoundWav()); !written)
+        return written;
+    return replaceFileContents((root / "readme.txt").string(), demoReadme);
+}
+
+}  // namespace kelvo::demo
