@@ -3,13 +3,17 @@
 
 namespace kelvo {
 
+std::vector<ControlSpec> kelvoMainMenuLayout();
+std::vector<ControlSpec> kelvoLessonWindowLayout();
+std::vector<ControlSpec> kelvoHelpPageLayout();
+
 const LayoutColumn& kelvoLayoutColumn()
 {
     static const LayoutColumn column{
         .name = "kelvo",
-        .mainMenu = {},
-        .lessonWindow = {},
-        .helpPage = {},
+        .mainMenu = kelvoMainMenuLayout(),
+        .lessonWindow = kelvoLessonWindowLayout(),
+        .helpPage = kelvoHelpPageLayout(),
     };
     return column;
 }

@@ -3,13 +3,17 @@
 
 namespace kelvo {
 
+std::vector<ControlSpec> kelvo1MainMenuLayout();
+std::vector<ControlSpec> kelvo1LessonWindowLayout();
+std::vector<ControlSpec> kelvo1HelpPageLayout();
+
 const LayoutColumn& kelvo1LayoutColumn()
 {
     static const LayoutColumn column{
         .name = "kelvo1",
-        .mainMenu = {},
-        .lessonWindow = {},
-        .helpPage = {},
+        .mainMenu = kelvo1MainMenuLayout(),
+        .lessonWindow = kelvo1LessonWindowLayout(),
+        .helpPage = kelvo1HelpPageLayout(),
     };
     return column;
 }

@@ -3,13 +3,17 @@
 
 namespace kelvo {
 
+std::vector<ControlSpec> kelvo2MainMenuLayout();
+std::vector<ControlSpec> kelvo2LessonWindowLayout();
+std::vector<ControlSpec> kelvo2HelpPageLayout();
+
 const LayoutColumn& kelvo2LayoutColumn()
 {
     static const LayoutColumn column{
         .name = "kelvo2",
-        .mainMenu = {},
-        .lessonWindow = {},
-        .helpPage = {},
+        .mainMenu = kelvo2MainMenuLayout(),
+        .lessonWindow = kelvo2LessonWindowLayout(),
+        .helpPage = kelvo2HelpPageLayout(),
     };
     return column;
 }

@@ -1,0 +1,11 @@
+// The kelvo column of the lesson window layout table, topmost control first.
+#include "builds/layout_column.h"
+
+namespace kelvo {
+
+std::vector<ControlSpec> kelvoLessonWindowLayout()
+{
+    return {};
+}
+
+}  // namespace kelvo

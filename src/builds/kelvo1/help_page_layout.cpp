@@ -1,0 +1,11 @@
+// The kelvo1 column of the help page layout table, topmost control first.
+#include "builds/layout_column.h"
+
+namespace kelvo {
+
+std::vector<ControlSpec> kelvo1HelpPageLayout()
+{
+    return {};
+}
+
+}  // namespace kelvo
