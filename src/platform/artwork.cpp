@@ -4,6 +4,17 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The resource file lives in a static library: register it explicitly so the
+// linker keeps it.
+static void registerArtworkResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(artwork);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace kelvo {
 
 namespace {
@@ -30,12 +41,17 @@ QPixmap placeholder(std::string_view name, QSize pixels)
 
 }  // namespace
 
-bool hasArtwork(std::string_view name) { return QFile::exists(sourceOf(name)); }
+bool hasArtwork(std::string_view name)
+{
+    registerArtworkResources();
+    return QFile::exists(sourceOf(name));
+}
 
 QPixmap artwork(std::string_view name, QSize pixels)
 {
     if (!pixels.isValid() || pixels.isEmpty())
         return {};
+    registerArtworkResources();
     QSvgRenderer renderer(sourceOf(name));
     if (!renderer.isValid())
         return placeholder(name, pixels);
