@@ -13,7 +13,9 @@ class VideoComponent : public QObject {
     Q_OBJECT
 
 public:
-    enum PlayerState { Stopped = 0, Playing = 2 };
+    // A paused video reports Paused: neither playing nor stopped, so a
+    // handler that restarts a stopped player leaves a paused one alone.
+    enum PlayerState { Stopped = 0, Paused = 1, Playing = 2 };
     enum PictureMode { FullScreenMode = 3, FittedMode = 4 };
 
     // Member ids of the component's own features and appearance, which the
@@ -29,7 +31,7 @@ public:
     // be opened (missing, not a video, unreadable): nothing is loaded then, and
     // the play procedure that asked ends at this step.
     virtual bool setFile(const QString& path) = 0;
-    virtual QString file() const = 0;
+    virtual QString file() const = 0;  // "" while nothing is loaded
 
     virtual void play() = 0;    // starts, or resumes at the position
     virtual void pause() = 0;   // holds the picture at the position
@@ -40,7 +42,7 @@ public:
     virtual double position() const = 0;
     virtual void setPosition(double units) = 0;
     virtual double length() const = 0;
-    virtual int playerState() const = 0;  // Playing or Stopped
+    virtual int playerState() const = 0;  // Playing, Paused or Stopped
     virtual void setPositionUnit(int unit) = 0;
     virtual int positionUnit() const = 0;
 
@@ -74,7 +76,8 @@ public:
 signals:
     // The loaded video has played to its end: once per finished video.
     void endOfPlayback(int result);
-    // The player state changed between playing and stopped.
+    // The player state changed (playing, paused, stopped). Both events are
+    // raised from the event loop, never from inside a call on the component.
     void playStateChanged(int oldState, int newState);
 };
 

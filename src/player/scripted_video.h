@@ -1,0 +1,109 @@
+#pragma once
+// A video component that plays nothing: it records every call in order, acts
+// on its own state the way a player would (play makes it playing, pause
+// paused, stop and unload stopped) and raises its two events only when the
+// test asks. Widget tests steer the lesson window's rules with it.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "player/video_component.h"
+
+namespace kelvo {
+
+class ScriptedVideo final : public VideoComponent {
+    Q_OBJECT
+
+public:
+    explicit ScriptedVideo(QObject* parent = nullptr);
+    ~ScriptedVideo() override;
+
+    // ---- the component ----
+    bool setFile(const QString& path) override;
+    QString file() const override { return file_; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void close() override;
+    double position() const override { return position_; }
+    void setPosition(double units) override;
+    double length() const override { return length_; }
+    int playerState() const override { return state_; }
+    void setPositionUnit(int unit) override;
+    int positionUnit() const override { return positionUnit_; }
+    void setMute(bool on) override;
+    bool mute() const override { return mute_; }
+    void setPictureMode(int mode) override;
+    int pictureMode() const override { return pictureMode_; }
+    void setRewindAtEnd(bool on) override;
+    bool rewindAtEnd() const override { return rewindAtEnd_; }
+    void setFeature(int id, bool on) override;
+    bool feature(int id) const override { return features_.count(id) != 0; }
+    void setAppearance(int id, int value) override;
+    int appearance(int id) const override;
+    void reset(double value) override;
+    double resetValue() const { return reset_; }
+    QWidget* container() override { return container_; }
+    void setContainerVisible(bool visible) override;
+    bool containerVisible() const override;
+    void setContainerEnabled(bool enabled) override;
+    bool containerEnabled() const override;
+    void setAutoSize(bool on) override;
+    bool autoSize() const override { return autoSize_; }
+    void setContainerWidthTwips(int twips) override;
+    void setContainerHeightTwips(int twips) override;
+    int containerWidthTwips() const override { return widthTwips_; }
+    int containerHeightTwips() const override { return heightTwips_; }
+
+    // ---- the call log: one readable line per call, in order ----
+    // e.g. "setFile(/x/av/A-0.mpg)", "play()", "setFeature(22,false)",
+    // "setPosition(52)", "setContainerWidthTwips(7820)". Reads are not logged.
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    // Index of the first logged call equal to `call` at or after `from`, or -1.
+    int indexOf(const std::string& call, int from = 0) const;
+    bool called(const std::string& call) const { return indexOf(call) >= 0; }
+
+    // ---- steering ----
+    // Every later load of a non-empty path fails (true) or succeeds (false).
+    void setLoadFailure(bool fails) { loadFailsAlways_ = fails; }
+    // Loads of this one path fail.
+    void addUnloadableFile(const QString& path) { unloadable_.insert(path); }
+    void setState(int state) { state_ = state; }
+    void setPositionValue(double units) { position_ = units; }
+    void setLengthValue(double units) { length_ = units; }
+    // Sets the state and raises the state-change event with the old and new state.
+    void raiseStateChange(int newState);
+    void raiseEndOfPlayback(int result = 8);
+    // What the real player does when a video plays to its end: the position
+    // reaches the length, the end-of-playback event, then the state-change
+    // event to stopped.
+    void playToEnd();
+
+private:
+    void log(std::string call) { calls_.push_back(std::move(call)); }
+
+    std::vector<std::string> calls_;
+    std::set<QString> unloadable_;
+    bool loadFailsAlways_ = false;
+
+    QString file_;
+    int state_ = Stopped;
+    double position_ = 0;
+    double length_ = 0;
+    int positionUnit_ = 0;
+    bool mute_ = false;
+    int pictureMode_ = FittedMode;
+    bool rewindAtEnd_ = false;
+    std::set<int> features_;
+    std::vector<std::pair<int, int>> appearance_;
+    double reset_ = 0;
+    bool autoSize_ = true;
+    int widthTwips_ = 0, heightTwips_ = 0;
+    QPointer<QWidget> container_;
+};
+
+}  // namespace kelvo
