@@ -30,6 +30,8 @@ struct ControlSpec {
     bool enabled = true;
     bool stretch = false;
     std::string_view image;              // resource name of a picture's artwork
+    bool appendSiteHost = false;         // caption and tooltip end with the setting siteHost
+    int imageWidth = 0, imageHeight = 0; // pixel size of that artwork (0: the box's size)
     int intervalMs = 0;                  // timers
     bool timerOn = false;                // timers
 };

@@ -1,11 +1,123 @@
 // The kelvo1 column of the lesson window layout table, topmost control first.
 #include "builds/layout_column.h"
+#include "builds/lesson_window_rows.h"
 
 namespace kelvo {
 
 std::vector<ControlSpec> kelvo1LessonWindowLayout()
 {
-    return {};
+    using namespace rows;
+    constexpr int row = 10200;
+    // Every hot spot of the row is 855 x 855; every picture 885 x 885 (59 x 59 pixels).
+    auto spot = [](std::string_view name, int left, std::string_view tip, bool hidden = false) {
+        return hotSpot(name, left, row, 855, 855, tip, hidden);
+    };
+    auto face = [](std::string_view name, int left, bool hidden = false) {
+        return facePicture(name, left, row, 885, 885, 59, 59, hidden);
+    };
+    const FontSpec sans975{"MS Sans Serif", 9.75, false};
+    const FontSpec sans135Bold{"MS Sans Serif", 13.5, true};
+
+    return {
+        // The video surface, the text and list boxes and the push buttons lie above every label and picture.
+        with(ControlSpec{.name = "Command1", .kind = ControlKind::PushButton, .left = 12960, .top = 10320, .width = 1095, .height = 615},
+             [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
+        with(ControlSpec{.name = "Command2", .kind = ControlKind::PushButton, .left = 11760, .top = 10320, .width = 1095, .height = 615},
+             [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
+        with(ControlSpec{.name = "Text3", .kind = ControlKind::MultiLineTextBox, .left = 10920, .top = 6360, .width = 4215, .height = 3735},
+             [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
+        with(ControlSpec{.name = "List1", .kind = ControlKind::ListBox, .left = 10920, .top = 6720, .width = 4215, .height = 3360},
+             [](ControlSpec& s) {
+                 s.font = FontSpec{"Arial Narrow", 11.25, false};
+                 s.textColor = 0x404040;
+                 s.tooltip = "Click on Lesson Code to load the Lesson.";
+             }),
+        with(ControlSpec{.name = "MediaPlayer1", .kind = ControlKind::VideoSurface, .left = 240, .top = 1560, .width = 10575, .height = 8475},
+             [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
+
+        // Places 1 to 4 and 9: picture above hot spot; places 5 and 6 the other way round.
+        face("Label4image", 0),
+        spot("Label4", 0, "Exit to main menu"),
+        face("Label5image", 960),
+        spot("Label5", 960, "Load previous lesson"),
+        face("Label6image", 1920),
+        spot("Label6", 1920, "Load next lesson"),
+        face("Label2image", 2880),
+        spot("Label2", 2880, "Play video for current lesson once"),
+        spot("Rewind", 3840, "Rewind video a little"),
+        face("Rewindimage", 3840),
+        spot("Forward", 4800, "Fast Forward video a little"),
+        face("Forwardimage", 4800),
+        // Place 7: the alternative faces lie above the normal one.
+        spot("PauseNot", 5760, "Pause Not Available for slow motion", true),
+        face("PauseNotimage", 5760, true),
+        spot("Pauseoff", 5760, "Continue playing video lesson", true),
+        face("Pauseoffimage", 5760, true),
+        face("Pauseimage", 5760),
+        spot("pause", 5760, "Pause video lesson"),
+        // Place 8: slow motion.
+        face("Slowoffimage", 7680, true),
+        face("Slowmotionimage", 7680),
+        spot("Slowoff", 7680, "Return to Normal Speed.", true),
+        spot("SlowMotion", 7680, "Play Lesson in Slow Motion (NO Sound)."),
+        // Place 9: stop, left of slow motion in this build.
+        face("Stopimage", 6720),
+        spot("stop", 6720, "Stop Playing video"),
+        // Place 10: mute.
+        face("videomuteoffimage", 8640, true),
+        face("VideomuteImage", 8640),
+        spot("videomuteoff", 8640, "Turn on the video sound track", true),
+        spot("Videomute", 8640, "Mute the video sound track"),
+        // Place 11: repeat one lesson.
+        face("videoautoffimage", 9600, true),
+        face("Videoautoimage", 9600),
+        spot("Videoautoff", 9600, "Exit Rotate", true),
+        spot("Videoauto", 9600, "Auto rotate one lesson."),
+        // Place 12: rotate all lessons.
+        face("Arepeatoffimage", 10560, true),
+        face("Arepeatimage", 10560),
+        spot("Arepeatoff", 10560, "Exit Rotate", true),
+        spot("Arepeat", 10560, "Rotate all lessons", true),
+        // Places 13 to 16 with the full-screen offer.
+        face("FullScreenNot", 11520, true),
+        facePicture("FullScreenImage", 11520, 10200, 3900, 900, 260, 60, true),
+        hotSpot("FullScreenEsc", 11640, 10200, 3615, 855, "", true),
+        spot("FullScreenLabel", 11520, "Play Video Full Screen. Press Esc Key to Exit."),
+        face("HelpTextimage", 13440),
+        face("Label8image", 12480),
+        face("Label7image", 14400),
+        face("FullScreen", 11520),
+        spot("Label7", 14400, "Delete current lesson"),
+        spot("Helptext", 13440, "Your own notes for current lesson"),
+        spot("Label8", 12480, "Sort lessons by Levels "),
+
+        // The lesson panel: the code label above the description label.
+        notice("Label3", 10920, 5640, 4215, 705, "", FontSpec{"Arial", 12, false}, 0xFFFFFF, true, false),
+        notice("Label1", 10920, 5280, 4215, 375, "", FontSpec{"Arial", 12, true}, 0xFFFFFF, true, false),
+        with(ControlSpec{.name = "Image2", .kind = ControlKind::Picture, .left = 10920, .top = 1560, .width = 4215, .height = 3735},
+             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+        notice("Label11", 10920, 6360, 4215, 375, " Lessons Code               Short Description", sans975, 0xFFC080, true, false),
+
+        // The video area and its notices.
+        with(ControlSpec{.name = "Image3", .kind = ControlKind::Picture, .left = 480, .top = 1920, .width = 10035, .height = 7920},
+             [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 597; s.imageHeight = 464; s.stretch = true; s.hidden = true; }),
+        notice("datafull", 1920, 4800, 7215, 1935,
+               "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
+               FontSpec{"MS Sans Serif", 24, true}, 0xFF0000, false, true),
+        notice("WordNo", 2760, 5880, 5655, 1095, "Sorry this Page is not allowed to be deleted.",
+               FontSpec{"MS Sans Serif", 18, false}, 0xFFFF00, true, true),
+        with(notice("Wordelno", 6120, 6000, 735, 435, "NO", sans135Bold, 0x000000, true, true),
+             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+        with(notice("Wordelyes", 4440, 6000, 720, 435, "YES", sans135Bold, 0x000000, true, true),
+             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+        with(notice("Wordel", 3480, 5400, 4215, 1335, "", sans135Bold, 0xFF0000, true, true),
+             [](ControlSpec& s) { s.textColor = 0x404040; }),
+        with(ControlSpec{.name = "Image1", .kind = ControlKind::Picture, .left = 240, .top = 1560, .width = 10560, .height = 8475},
+             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+
+        timer("Timer1", 50, false),
+        timer("Timer4", 50, false),
+    };
 }
 
 }  // namespace kelvo
