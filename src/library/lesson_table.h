@@ -62,8 +62,8 @@ struct LessonTableLoad {
 // Reads slots 1 to 999 of the database in one open. Each code is trimmed and
 // stored back left-aligned in its 12-character field before the entry is
 // built; a slot whose code then begins with "1" gets no entry. Slots beyond
-// the end of a short file read as empty slots. A missing file is an error and
-// is not created.
+// the end of a short file read as empty slots. Opening creates a missing file
+// empty, as every open of the database does; a missing wd folder is an error.
 LessonTableLoad loadLessonTable(const LibraryFiles& files = LibraryFiles::installed());
 
 // The saved list position for RestoreListPosition: the state record's listPos

@@ -1,0 +1,50 @@
+#include "library/database_bytes.h"
+
+#include <QFile>
+
+namespace kelvo {
+
+WholeFile readWholeDatabase(const std::string& path)
+{
+    WholeFile whole;
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        whole.result = FileResult::failure("Cannot open " + path + ": " + file.errorString().toStdString());
+        return whole;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        whole.result = FileResult::failure("Cannot read " + path + ": " + file.errorString().toStdString());
+        return whole;
+    }
+    whole.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return whole;
+}
+
+namespace {
+
+constexpr std::size_t slotBytes = static_cast<std::size_t>(lessonSlotCount) * LessonRecord::length;
+
+}  // namespace
+
+SlotImage::SlotImage(std::string databaseBytes)
+    : bytes_(std::move(databaseBytes)),
+      slotsInFile_(static_cast<int>(std::min(bytes_.size(), slotBytes) + LessonRecord::length - 1) /
+                   static_cast<int>(LessonRecord::length))
+{
+    if (bytes_.size() < slotBytes)
+        bytes_.resize(slotBytes, ' ');
+}
+
+LessonRecord SlotImage::record(int slot) const
+{
+    return LessonRecord::fromBytes(
+        std::string_view(bytes_).substr(static_cast<std::size_t>(slot - 1) * LessonRecord::length, LessonRecord::length));
+}
+
+void SlotImage::setRecord(int slot, const LessonRecord& record)
+{
+    bytes_.replace(static_cast<std::size_t>(slot - 1) * LessonRecord::length, LessonRecord::length, record.bytes());
+}
+
+}  // namespace kelvo

@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file access to the database for the rewrites: read wd.ddt at once,
+// and view its slots as records.
+#include <string>
+
+#include "library/lesson_record.h"
+#include "platform/atomic_file.h"
+
+namespace kelvo {
+
+struct WholeFile {
+    FileResult result;
+    std::string bytes;
+};
+// Reads a file whole without creating it; a missing file is an error.
+WholeFile readWholeDatabase(const std::string& path);
+
+// Slots 1 to 999 of a database as the rewrites use it: the bytes, filled up
+// with blanks to 999 records when shorter, so every slot can be rewritten in
+// place. `slotsInFile` counts the slots the original bytes reach (a partial
+// last record counts); slots beyond them are empty slots.
+class SlotImage {
+public:
+    explicit SlotImage(std::string databaseBytes);
+
+    int slotsInFile() const { return slotsInFile_; }
+    LessonRecord record(int slot) const;
+    void setRecord(int slot, const LessonRecord& record);
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    int slotsInFile_;
+};
+
+}  // namespace kelvo
