@@ -1,6 +1,8 @@
 #include "library/database_bytes.h"
 
 #include <QFile>
+#include <filesystem>
+#include <system_error>
 
 namespace kelvo {
 
@@ -19,6 +21,24 @@ WholeFile readWholeDatabase(const std::string& path)
     }
     whole.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return whole;
+}
+
+FileResult writeScratchFile(const std::string& path, std::string_view bytes)
+{
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    // Made anew rather than truncated, so a link planted in its place is
+    // replaced instead of written through.
+    std::error_code removal;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, removal)))
+        return FileResult::failure("Cannot replace " + path + ": it is a folder");
+    std::filesystem::remove(path, removal);
+    if (removal)
+        return FileResult::failure("Cannot remove " + path + ": " + removal.message());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return FileResult::failure("Cannot create " + path + ": " + file.errorString().toStdString());
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !file.flush())
+        return FileResult::failure("Cannot write " + path + ": " + file.errorString().toStdString());
+    return {};
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Whole-file access to the database for the rewrites: read wd.ddt at once,
 // and view its slots as records.
 #include <string>
+#include <string_view>
 
 #include "library/lesson_record.h"
 #include "platform/atomic_file.h"
@@ -14,6 +15,12 @@ struct WholeFile {
 };
 // Reads a file whole without creating it; a missing file is an error.
 WholeFile readWholeDatabase(const std::string& path);
+
+// Writes a scratch file (wc.ddt, we.ddt) whole, created or emptied first.
+// Scratch files are only ever read back within the rewrite that wrote them
+// and every rewrite starts them afresh, so they are not flushed to disk; the
+// durable, atomic replace is kept for wd.ddt itself.
+FileResult writeScratchFile(const std::string& path, std::string_view bytes);
 
 // Slots 1 to 999 of a database as the rewrites use it: the bytes, filled up
 // with blanks to 999 records when shorter, so every slot can be rewritten in

@@ -125,7 +125,7 @@ FileResult PackFile(const LibraryFiles& files)
     if (!database.result)
         return database.result;
     const std::string packed = packDatabase(database.bytes);
-    if (auto written = replaceFileContents(files.scratchCopy, packed); !written)
+    if (auto written = writeScratchFile(files.scratchCopy, packed); !written)
         return written;
     return replaceFileContents(files.database, packed);
 }

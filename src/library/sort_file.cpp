@@ -70,9 +70,9 @@ FileResult SortFile(const LibraryFiles& files)
     const SortedDatabase sorted = sortDatabase(database.bytes);
     if (sorted.lessonCount == 0)
         return {};
-    if (auto written = replaceFileContents(files.scratchList, sorted.scratchList); !written)
+    if (auto written = writeScratchFile(files.scratchList, sorted.scratchList); !written)
         return written;
-    if (auto written = replaceFileContents(files.scratchCopy, sorted.database); !written)
+    if (auto written = writeScratchFile(files.scratchCopy, sorted.database); !written)
         return written;
     return replaceFileContents(files.database, sorted.database);
 }

@@ -10,9 +10,10 @@
 // every record after slot 999 (the state record among them) stay as they
 // were. wc.ddt ends equal to the new wd.ddt.
 //
-// Every file is rewritten through the atomic replace, wd.ddt last: any failure
-// leaves wd.ddt byte for byte as it was and returns the file and the system's
-// reason. A library without a lesson is left untouched and the sort succeeds.
+// we.ddt and wc.ddt are written first, then wd.ddt is rewritten through the
+// atomic replace: any failure leaves wd.ddt byte for byte as it was and
+// returns the file and the system's reason. A library without a lesson is
+// left untouched (no file is written) and the sort succeeds.
 #include <string>
 #include <vector>
 

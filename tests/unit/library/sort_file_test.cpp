@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "library/line_order.h"
@@ -182,6 +183,17 @@ TEST_F(SortFileFiles, AScratchCopyThatCannotBeReplacedLeavesTheDatabase)
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("wc.ddt"), std::string::npos) << result.error;
     EXPECT_EQ(test::readWholeFile(database), before);
+}
+
+TEST_F(SortFileFiles, AScratchFileLinkIsReplacedNotWrittenThrough)
+{
+    test::writeWholeFile(database, test::fixtureDatabase({{1, "B-1", "bee"}, {2, "A-1", "ay"}}));
+    test::writeWholeFile(root.file("elsewhere.ddt"), "not the scratch copy");
+    std::filesystem::create_symlink(root.file("elsewhere.ddt"), paths::scratchCopyFile());
+    ASSERT_TRUE(SortFile());
+    EXPECT_EQ(test::readWholeFile(root.file("elsewhere.ddt")), "not the scratch copy");
+    EXPECT_FALSE(std::filesystem::is_symlink(paths::scratchCopyFile()));
+    EXPECT_EQ(test::readWholeFile(paths::scratchCopyFile()), test::readWholeFile(database));
 }
 
 TEST_F(SortFileFiles, AReadOnlyDatabaseFolderIsAnErrorAndChangesNothing)
