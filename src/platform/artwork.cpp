@@ -1,8 +1,11 @@
 #include "platform/artwork.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include "platform/settings.h"
 
 // The resource file lives in a static library: register it explicitly so the
 // linker keeps it.
@@ -19,9 +22,37 @@ namespace kelvo {
 
 namespace {
 
+QString nameOf(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QString sourceOf(std::string_view name)
 {
-    return QStringLiteral(":/artwork/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QStringLiteral(".svg");
+    return QStringLiteral(":/artwork/") + nameOf(name) + QStringLiteral(".svg");
+}
+
+QString sizedSourceOf(std::string_view name, QSize pixels)
+{
+    return QStringLiteral(":/artwork/%1@%2x%3.svg").arg(nameOf(name)).arg(pixels.width()).arg(pixels.height());
+}
+
+// The SVG text of a picture for one size, with the site's host filled in;
+// empty when the picture has no source.
+QByteArray svgFor(std::string_view name, QSize pixels)
+{
+    QFile file(sizedSourceOf(name, pixels));
+    if (!file.exists())
+        file.setFileName(sourceOf(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    if (svg.contains("{siteHost}")) {
+        // The host comes from the environment: escape it so it stays text.
+        const QString host = QString::fromStdString(settings::siteHost()).toHtmlEscaped();
+        svg.replace("{siteHost}", host.toUtf8());
+    }
+    return svg;
 }
 
 QPixmap placeholder(std::string_view name, QSize pixels)
@@ -34,8 +65,7 @@ QPixmap placeholder(std::string_view name, QSize pixels)
     QFont font = painter.font();
     font.setPixelSize(std::max(8, std::min(14, pixels.height() / 4)));
     painter.setFont(font);
-    painter.drawText(QRect(QPoint(0, 0), pixels), Qt::AlignCenter | Qt::TextWrapAnywhere,
-                     QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    painter.drawText(QRect(QPoint(0, 0), pixels), Qt::AlignCenter | Qt::TextWrapAnywhere, nameOf(name));
     return pixmap;
 }
 
@@ -52,15 +82,24 @@ QPixmap artwork(std::string_view name, QSize pixels)
     if (!pixels.isValid() || pixels.isEmpty())
         return {};
     registerArtworkResources();
-    QSvgRenderer renderer(sourceOf(name));
+    QSvgRenderer renderer(svgFor(name, pixels));
     if (!renderer.isValid())
         return placeholder(name, pixels);
     QPixmap pixmap(pixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     renderer.render(&painter);
     return pixmap;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(artwork("icon", QSize(side, side)));
+    return icon;
 }
 
 }  // namespace kelvo
