@@ -95,9 +95,12 @@ void SortDatabaseInMemory999(benchmark::State& state)
 BENCHMARK(SortDatabaseInMemory999)->Unit(benchmark::kMillisecond);
 
 // Deleting a lesson in the middle of a sorted, full database whose av/ holds
-// a picture, a video and notes for every lesson (2997 files).
+// a picture, a video and notes for every lesson (2997 files). `combined`:
+// slot search, emptying and packing in one rewrite (removeLessonRecord)
+// instead of findLessonSlot, emptyLessonSlot and PackFile.
 void DeleteLessonFull999(benchmark::State& state)
 {
+    const bool combined = state.range(0) != 0;
     Library library;
     if (!library.ok || !kelvo::SortFile(library.files)) {
         state.SkipWithError("cannot prepare the database");
@@ -120,9 +123,14 @@ void DeleteLessonFull999(benchmark::State& state)
 
         const auto start = Clock::now();
         const kelvo::MediaDeletion media = kelvo::deleteLessonMediaFiles(code, library.files);
-        const kelvo::SlotSearch search = kelvo::findLessonSlot(code, library.files);
-        const bool done = search.found() && kelvo::emptyLessonSlot(search.slot, library.files) &&
-                          kelvo::PackFile(library.files) && kelvo::SortFile(library.files);
+        bool done = false;
+        if (combined) {
+            done = kelvo::removeLessonRecord(code, library.files).found() && kelvo::SortFile(library.files);
+        } else {
+            const kelvo::SlotSearch search = kelvo::findLessonSlot(code, library.files);
+            done = search.found() && kelvo::emptyLessonSlot(search.slot, library.files) &&
+                   kelvo::PackFile(library.files) && kelvo::SortFile(library.files);
+        }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (!done || media.deleted.size() != 3) {
             state.SkipWithError("the deletion failed");
@@ -130,7 +138,7 @@ void DeleteLessonFull999(benchmark::State& state)
         }
     }
 }
-BENCHMARK(DeleteLessonFull999)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteLessonFull999)->ArgName("combined")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void LoadLessonTable999(benchmark::State& state)
 {

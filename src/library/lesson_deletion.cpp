@@ -14,6 +14,17 @@ namespace kelvo {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A slot matches a lesson by its code field with the trailing blanks removed.
+std::string_view codeWithoutTrailingBlanks(std::string_view codeField)
+{
+    const auto end = codeField.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : codeField.substr(0, end + 1);
+}
+
+}  // namespace
+
 bool isProtectedLesson(std::string_view trimmedCode) { return trimmedCode == protectedLessonCode; }
 
 std::vector<std::string> lessonMediaFiles(std::string_view trimmedCode, const LibraryFiles& files)
@@ -64,10 +75,7 @@ SlotSearch findLessonSlot(std::string_view trimmedCode, const LibraryFiles& file
     const int slotsInFile = std::min(database.recordCount(), lessonSlotCount);
     const std::vector<LessonRecord> records = database.readRange(1, slotsInFile);
     for (int slot = 1; slot <= slotsInFile; ++slot) {
-        std::string_view code = records[static_cast<std::size_t>(slot - 1)].code();
-        const auto end = code.find_last_not_of(' ');
-        code = end == std::string_view::npos ? std::string_view() : code.substr(0, end + 1);
-        if (code == trimmedCode) {
+        if (codeWithoutTrailingBlanks(records[static_cast<std::size_t>(slot - 1)].code()) == trimmedCode) {
             search.slot = slot;
             break;
         }
@@ -127,7 +135,40 @@ FileResult PackFile(const LibraryFiles& files)
     const std::string packed = packDatabase(database.bytes);
     if (auto written = writeScratchFile(files.scratchCopy, packed); !written)
         return written;
+    if (packed == database.bytes)
+        return {};
     return replaceFileContents(files.database, packed);
+}
+
+SlotSearch removeLessonRecord(std::string_view trimmedCode, const LibraryFiles& files)
+{
+    SlotSearch search;
+    WholeFile database = readWholeDatabase(files.database);
+    if (!database.result) {
+        search.result = database.result;
+        return search;
+    }
+    const SlotImage image(database.bytes);
+    for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
+        if (codeWithoutTrailingBlanks(image.record(slot).code()) == trimmedCode) {
+            search.slot = slot;
+            break;
+        }
+    }
+    if (search.slot == 0)
+        return search;
+    std::string bytes = std::move(database.bytes);
+    const std::size_t at = static_cast<std::size_t>(search.slot - 1) * LessonRecord::length;
+    if (bytes.size() < at + LessonRecord::length)
+        bytes.resize(at + LessonRecord::length, ' ');
+    bytes.replace(at, LessonRecord::length, emptied(image.record(search.slot)).bytes());
+    const std::string packed = packDatabase(bytes);
+    if (auto written = writeScratchFile(files.scratchCopy, packed); !written) {
+        search.result = written;
+        return search;
+    }
+    search.result = replaceFileContents(files.database, packed);
+    return search;
 }
 
 }  // namespace kelvo

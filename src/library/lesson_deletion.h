@@ -57,4 +57,11 @@ FileResult PackFile(const LibraryFiles& files = LibraryFiles::installed());
 // The bytes PackFile makes of a whole database file. Pure.
 std::string packDatabase(const std::string& databaseBytes);
 
+// Finding the lesson's slot, emptying it and PackFile in one rewrite of
+// wd.ddt: the same bytes in wd.ddt and wc.ddt as findLessonSlot,
+// emptyLessonSlot and PackFile one after the other, with one durable replace
+// instead of two. A lesson that no slot holds ("record not found") changes no
+// file; a failure leaves wd.ddt as it was.
+SlotSearch removeLessonRecord(std::string_view trimmedCode, const LibraryFiles& files = LibraryFiles::installed());
+
 }  // namespace kelvo

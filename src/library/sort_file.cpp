@@ -74,6 +74,9 @@ FileResult SortFile(const LibraryFiles& files)
         return written;
     if (auto written = writeScratchFile(files.scratchCopy, sorted.database); !written)
         return written;
+    // A database already in order is left as it is: same bytes, no rewrite.
+    if (sorted.database == database.bytes)
+        return {};
     return replaceFileContents(files.database, sorted.database);
 }
 

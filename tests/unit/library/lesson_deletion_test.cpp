@@ -174,7 +174,9 @@ TEST_F(DeletionFiles, RewritesFailCleanly)
         const char* name;
         std::function<FileResult()> run;
     };
-    const Step steps[] = {{"PackFile", [] { return PackFile(); }}, {"emptyLessonSlot", [] { return emptyLessonSlot(2); }}};
+    const Step steps[] = {{"PackFile", [] { return PackFile(); }},
+                          {"emptyLessonSlot", [] { return emptyLessonSlot(2); }},
+                          {"removeLessonRecord", [] { return removeLessonRecord("A-1").result; }}};
     for (const Step& step : steps) {
         for (std::size_t limit : {std::size_t(0), std::size_t(4096), std::size_t(1009898)}) {
             test::writeWholeFile(database, before);
@@ -192,6 +194,7 @@ TEST_F(DeletionFiles, RewritesFailCleanly)
     }
     std::filesystem::remove(database);
     EXPECT_FALSE(PackFile());
+    EXPECT_FALSE(removeLessonRecord("A-1").result);
     EXPECT_FALSE(emptyLessonSlot(1));
     EXPECT_FALSE(test::fileExists(database));
 }
@@ -276,6 +279,43 @@ INSTANTIATE_TEST_SUITE_P(Table, WholeDeletion, ::testing::Values(
                  {"A-1"},
                  {"A-1.jpg", "A-1.mpg"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Finding, emptying and packing in one rewrite leaves the bytes the three
+// steps leave one after the other.
+TEST_P(WholeDeletion, RemoveLessonRecordMatchesTheSplitSteps)
+{
+    const DeletionCase& c = GetParam();
+    const std::string before = test::fixtureDatabase(c.before);
+    test::writeWholeFile(paths::databaseFile(), before);
+    const SlotSearch split = findLessonSlot(c.code);
+    ASSERT_TRUE(split.found());
+    ASSERT_TRUE(emptyLessonSlot(split.slot));
+    ASSERT_TRUE(PackFile());
+    const std::string splitDatabase = test::readWholeFile(paths::databaseFile());
+    const std::string splitCopy = test::readWholeFile(paths::scratchCopyFile());
+
+    test::TempInstallRoot other;
+    test::writeWholeFile(paths::databaseFile(), before);
+    const SlotSearch combined = removeLessonRecord(c.code);
+    ASSERT_TRUE(combined.found()) << combined.result.error;
+    EXPECT_EQ(combined.slot, split.slot);
+    EXPECT_EQ(test::readWholeFile(paths::databaseFile()), splitDatabase);
+    EXPECT_EQ(test::readWholeFile(paths::scratchCopyFile()), splitCopy);
+}
+
+TEST_F(DeletionFiles, RemovingALessonNoSlotHoldsChangesNoFile)
+{
+    const std::string before = test::fixtureDatabase({{1, "A-10", "ten"}, {2, "B-1", "bee"}});
+    test::writeWholeFile(database, before);
+    for (const char* code : {"A-1", "a-10", "Z-9"}) {
+        const SlotSearch search = removeLessonRecord(code);
+        EXPECT_TRUE(search.result) << code;
+        EXPECT_FALSE(search.found()) << code;
+        EXPECT_EQ(search.slot, 0) << code;
+        EXPECT_EQ(test::readWholeFile(database), before) << code;
+        EXPECT_EQ(test::filesIn(root.file("wd")), std::vector<std::string>{"wd.ddt"}) << code;
+    }
+}
 
 }  // namespace
 }  // namespace kelvo

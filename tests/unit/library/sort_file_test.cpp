@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 
 #include "library/line_order.h"
 #include "library/sort_file.h"
@@ -146,6 +147,22 @@ TEST_F(SortFileFiles, AShortDatabaseGetsAll999Slots)
     empty.setCode(emptyMark);
     for (int slot = 3; slot <= lessonSlotCount; ++slot)
         ASSERT_EQ(test::recordAt(after, slot), empty) << slot;
+}
+
+TEST_F(SortFileFiles, ASortedDatabaseKeepsItsFileAndGetsFreshScratchFiles)
+{
+    const std::string before = test::fixtureDatabase({{1, "A-1", "ay"}, {2, "B-1", "bee"}});
+    test::writeWholeFile(database, before);
+    struct stat statBefore {};
+    ASSERT_EQ(::stat(database.c_str(), &statBefore), 0);
+    ASSERT_TRUE(SortFile());
+    struct stat statAfter {};
+    ASSERT_EQ(::stat(database.c_str(), &statAfter), 0);
+    EXPECT_EQ(statAfter.st_ino, statBefore.st_ino) << "no rewrite for the same bytes";
+    EXPECT_EQ(test::readWholeFile(database), before);
+    EXPECT_EQ(test::readWholeFile(paths::scratchCopyFile()), before);
+    EXPECT_EQ(test::readWholeFile(paths::scratchListFile()),
+              quotedLine(test::recordAt(before, 1)) + "\r\n" + quotedLine(test::recordAt(before, 2)) + "\r\n");
 }
 
 TEST_F(SortFileFiles, AMissingDatabaseIsAnErrorNamingIt)
