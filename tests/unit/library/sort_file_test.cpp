@@ -177,14 +177,15 @@ TEST_F(SortFileFiles, AWriteFailureLeavesTheDatabaseAsItWas)
 {
     const std::string before = test::fixtureDatabase({{1, "B-1", "bee"}, {2, "A-1", "ay"}});
     test::writeWholeFile(database, before);
-    // 0: we.ddt fails at once; 150: we.ddt (198 bytes) fails part-way; 1000: we.ddt is written, wc.ddt fails.
-    for (std::size_t limit : {std::size_t(0), std::size_t(150), std::size_t(1000), std::size_t(500000)}) {
+    // The scratch files are written; the replace of wd.ddt fails at once, part-way or at its last byte.
+    for (std::size_t limit : {std::size_t(0), std::size_t(4096), std::size_t(before.size() - 1)}) {
         setReplaceWriteLimitForTesting(limit);
         const auto result = SortFile();
         EXPECT_FALSE(result) << limit;
-        EXPECT_NE(result.error.find(".ddt"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("wd.ddt"), std::string::npos) << result.error;
         EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
         EXPECT_EQ(test::readWholeFile(database), before) << limit;
+        EXPECT_EQ(test::filesIn(root.file("wd")), (std::vector<std::string>{"wc.ddt", "wd.ddt", "we.ddt"})) << limit;
     }
     setReplaceWriteLimitForTesting(std::nullopt);
     ASSERT_TRUE(SortFile());
