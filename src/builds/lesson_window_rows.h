@@ -7,6 +7,19 @@
 
 namespace kelvo::rows {
 
+// Any control at its place.
+inline ControlSpec control(std::string_view name, ControlKind kind, int left, int top, int width, int height)
+{
+    ControlSpec spec;
+    spec.name = name;
+    spec.kind = kind;
+    spec.left = left;
+    spec.top = top;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+
 // A transparent label without a caption: it draws nothing, carries the
 // tooltip and takes the clicks of its place.
 inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, int height,

@@ -23,19 +23,19 @@ std::vector<ControlSpec> kelvoLessonWindowLayout()
 
     return {
         // The video surface, the text and list boxes and the push buttons lie above every label and picture.
-        with(ControlSpec{.name = "Command1", .kind = ControlKind::PushButton, .left = 9840, .top = 8160, .width = 855, .height = 375},
+        with(control("Command1", ControlKind::PushButton, 9840, 8160, 855, 375),
              [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Command2", .kind = ControlKind::PushButton, .left = 8880, .top = 8160, .width = 855, .height = 375},
+        with(control("Command2", ControlKind::PushButton, 8880, 8160, 855, 375),
              [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Text3", .kind = ControlKind::MultiLineTextBox, .left = 8040, .top = 5280, .width = 3735, .height = 2535},
+        with(control("Text3", ControlKind::MultiLineTextBox, 8040, 5280, 3735, 2535),
              [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
-        with(ControlSpec{.name = "List1", .kind = ControlKind::ListBox, .left = 8040, .top = 5280, .width = 3735, .height = 2460},
+        with(control("List1", ControlKind::ListBox, 8040, 5280, 3735, 2460),
              [](ControlSpec& s) {
                  s.font = FontSpec{"Arial Narrow", 11.25, false};
                  s.textColor = 0x404040;
                  s.tooltip = "Click to load a Lesson.";
              }),
-        with(ControlSpec{.name = "MediaPlayer1", .kind = ControlKind::VideoSurface, .left = 120, .top = 1320, .width = 7905, .height = 6435},
+        with(control("MediaPlayer1", ControlKind::VideoSurface, 120, 1320, 7905, 6435),
              [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
 
         // Places 1 to 4, 6 and 9: hot spot above picture; place 5 the other way round.
@@ -97,11 +97,11 @@ std::vector<ControlSpec> kelvoLessonWindowLayout()
         notice("Label3", 8040, 4440, 3735, 555, "", FontSpec{"Arial", 12, false}, 0xFFFFFF, true, false),
         notice("Label11", 8040, 4920, 3735, 375, "           Lessons Code List ", FontSpec{"MS Sans Serif", 12, false}, 0xFFC080, true, false),
         notice("Label1", 8040, 4440, 3735, 375, "", sans135Bold, 0xFFFFFF, true, false),
-        with(ControlSpec{.name = "Image2", .kind = ControlKind::Picture, .left = 8040, .top = 1320, .width = 3735, .height = 3135},
+        with(control("Image2", ControlKind::Picture, 8040, 1320, 3735, 3135),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
 
         // The video area and its notices.
-        with(ControlSpec{.name = "Image3", .kind = ControlKind::Picture, .left = 240, .top = 1440, .width = 6915, .height = 5370},
+        with(control("Image3", ControlKind::Picture, 240, 1440, 6915, 5370),
              [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 461; s.imageHeight = 358; s.hidden = true; }),
         notice("datafull", 360, 1680, 7215, 1935,
                "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
@@ -114,7 +114,7 @@ std::vector<ControlSpec> kelvoLessonWindowLayout()
              [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordel", 1560, 5400, 4815, 1335, "", sans135Bold, 0xFF0000, true, true),
              [](ControlSpec& s) { s.textColor = 0x404040; }),
-        with(ControlSpec{.name = "Image1", .kind = ControlKind::Picture, .left = 120, .top = 1320, .width = 7800, .height = 6495},
+        with(control("Image1", ControlKind::Picture, 120, 1320, 7800, 6495),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
 
         timer("Timer1", 50, false),

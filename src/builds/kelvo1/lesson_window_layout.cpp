@@ -20,19 +20,19 @@ std::vector<ControlSpec> kelvo1LessonWindowLayout()
 
     return {
         // The video surface, the text and list boxes and the push buttons lie above every label and picture.
-        with(ControlSpec{.name = "Command1", .kind = ControlKind::PushButton, .left = 12960, .top = 10320, .width = 1095, .height = 615},
+        with(control("Command1", ControlKind::PushButton, 12960, 10320, 1095, 615),
              [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Command2", .kind = ControlKind::PushButton, .left = 11760, .top = 10320, .width = 1095, .height = 615},
+        with(control("Command2", ControlKind::PushButton, 11760, 10320, 1095, 615),
              [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Text3", .kind = ControlKind::MultiLineTextBox, .left = 10920, .top = 6360, .width = 4215, .height = 3735},
+        with(control("Text3", ControlKind::MultiLineTextBox, 10920, 6360, 4215, 3735),
              [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
-        with(ControlSpec{.name = "List1", .kind = ControlKind::ListBox, .left = 10920, .top = 6720, .width = 4215, .height = 3360},
+        with(control("List1", ControlKind::ListBox, 10920, 6720, 4215, 3360),
              [](ControlSpec& s) {
                  s.font = FontSpec{"Arial Narrow", 11.25, false};
                  s.textColor = 0x404040;
                  s.tooltip = "Click on Lesson Code to load the Lesson.";
              }),
-        with(ControlSpec{.name = "MediaPlayer1", .kind = ControlKind::VideoSurface, .left = 240, .top = 1560, .width = 10575, .height = 8475},
+        with(control("MediaPlayer1", ControlKind::VideoSurface, 240, 1560, 10575, 8475),
              [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
 
         // Places 1 to 4 and 9: picture above hot spot; places 5 and 6 the other way round.
@@ -94,12 +94,12 @@ std::vector<ControlSpec> kelvo1LessonWindowLayout()
         // The lesson panel: the code label above the description label.
         notice("Label3", 10920, 5640, 4215, 705, "", FontSpec{"Arial", 12, false}, 0xFFFFFF, true, false),
         notice("Label1", 10920, 5280, 4215, 375, "", FontSpec{"Arial", 12, true}, 0xFFFFFF, true, false),
-        with(ControlSpec{.name = "Image2", .kind = ControlKind::Picture, .left = 10920, .top = 1560, .width = 4215, .height = 3735},
+        with(control("Image2", ControlKind::Picture, 10920, 1560, 4215, 3735),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
         notice("Label11", 10920, 6360, 4215, 375, " Lessons Code               Short Description", sans975, 0xFFC080, true, false),
 
         // The video area and its notices.
-        with(ControlSpec{.name = "Image3", .kind = ControlKind::Picture, .left = 480, .top = 1920, .width = 10035, .height = 7920},
+        with(control("Image3", ControlKind::Picture, 480, 1920, 10035, 7920),
              [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 597; s.imageHeight = 464; s.stretch = true; s.hidden = true; }),
         notice("datafull", 1920, 4800, 7215, 1935,
                "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
@@ -112,7 +112,7 @@ std::vector<ControlSpec> kelvo1LessonWindowLayout()
              [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordel", 3480, 5400, 4215, 1335, "", sans135Bold, 0xFF0000, true, true),
              [](ControlSpec& s) { s.textColor = 0x404040; }),
-        with(ControlSpec{.name = "Image1", .kind = ControlKind::Picture, .left = 240, .top = 1560, .width = 10560, .height = 8475},
+        with(control("Image1", ControlKind::Picture, 240, 1560, 10560, 8475),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
 
         timer("Timer1", 50, false),

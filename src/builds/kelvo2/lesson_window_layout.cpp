@@ -20,19 +20,19 @@ std::vector<ControlSpec> kelvo2LessonWindowLayout()
 
     return {
         // The video surface, the text and list boxes and the push buttons lie above every label and picture.
-        with(ControlSpec{.name = "Command1", .kind = ControlKind::PushButton, .left = 16800, .top = 13800, .width = 1095, .height = 615},
+        with(control("Command1", ControlKind::PushButton, 16800, 13800, 1095, 615),
              [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Command2", .kind = ControlKind::PushButton, .left = 15480, .top = 13800, .width = 1095, .height = 615},
+        with(control("Command2", ControlKind::PushButton, 15480, 13800, 1095, 615),
              [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
-        with(ControlSpec{.name = "Text3", .kind = ControlKind::MultiLineTextBox, .left = 14040, .top = 7080, .width = 5055, .height = 6375},
+        with(control("Text3", ControlKind::MultiLineTextBox, 14040, 7080, 5055, 6375),
              [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
-        with(ControlSpec{.name = "List1", .kind = ControlKind::ListBox, .left = 14040, .top = 7080, .width = 5055, .height = 6270},
+        with(control("List1", ControlKind::ListBox, 14040, 7080, 5055, 6270),
              [](ControlSpec& s) {
                  s.font = FontSpec{"Arial Narrow", 14.25, false};
                  s.textColor = 0x000000;
                  s.tooltip = "Click on Lesson Code to load the Lesson.";
              }),
-        with(ControlSpec{.name = "MediaPlayer1", .kind = ControlKind::VideoSurface, .left = 240, .top = 2040, .width = 13695, .height = 11295},
+        with(control("MediaPlayer1", ControlKind::VideoSurface, 240, 2040, 13695, 11295),
              [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
 
         // Places 1 to 4 and 9: picture above hot spot; places 5 and 6 the other way round.
@@ -94,12 +94,12 @@ std::vector<ControlSpec> kelvo2LessonWindowLayout()
         // The lesson panel: the code label above the description label.
         notice("Label3", 14040, 6000, 5055, 705, "", FontSpec{"Arial", 14.25, false}, 0xFFFFFF, true, false),
         notice("Label1", 14040, 5520, 5055, 615, "", FontSpec{"Arial", 14.25, true}, 0xFFFFFF, true, false),
-        with(ControlSpec{.name = "Image2", .kind = ControlKind::Picture, .left = 14040, .top = 2040, .width = 5055, .height = 3975},
+        with(control("Image2", ControlKind::Picture, 14040, 2040, 5055, 3975),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
         notice("Label11", 14040, 6720, 5055, 375, " Lessons Code               Short Description", sans975, 0xFFC080, true, false),
 
         // The video area and its notices.
-        with(ControlSpec{.name = "Image3", .kind = ControlKind::Picture, .left = 2520, .top = 4080, .width = 10035, .height = 7920},
+        with(control("Image3", ControlKind::Picture, 2520, 4080, 10035, 7920),
              [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 597; s.imageHeight = 464; s.stretch = true; s.hidden = true; }),
         notice("datafull", 1920, 4800, 7215, 1935,
                "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
@@ -112,7 +112,7 @@ std::vector<ControlSpec> kelvo2LessonWindowLayout()
              [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordel", 3480, 5400, 4215, 1335, "", sans135Bold, 0xFF0000, true, true),
              [](ControlSpec& s) { s.textColor = 0x404040; }),
-        with(ControlSpec{.name = "Image1", .kind = ControlKind::Picture, .left = 1800, .top = 3600, .width = 10560, .height = 8595},
+        with(control("Image1", ControlKind::Picture, 1800, 3600, 10560, 8595),
              [](ControlSpec& s) { s.border = true; s.stretch = true; }),
 
         timer("Timer1", 50, false),

@@ -1,0 +1,44 @@
+#pragma once
+// The lesson list List1: a list box of text entries that expands TAB
+// characters, with a selected index from -1 (nothing selected) to
+// count - 1. Every change of the selected index, by the mouse, by the list's
+// own keys or from code, raises selectionChanged at once, inside the step
+// that changed it, exactly once per change. An index outside -1 .. count - 1
+// is refused and changes nothing. Emptying the list clears the selection
+// without raising it. Enter raises enterPressed; every other key is the list's.
+#include <QListWidget>
+
+#include "builds/control_spec.h"
+
+namespace kelvo {
+
+class LessonListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    LessonListBox(const ControlSpec& spec, QWidget* parent);
+
+    int listIndex() const { return index_; }
+    // Sets the selected index; false when the index lies outside the list.
+    bool setListIndex(int index);
+    void clearList();
+    void addEntries(const QStringList& entries);
+    int listCount() const { return count(); }
+
+signals:
+    void selectionChanged();
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void onCurrentRowChanged(int row);
+    void showIndex(int index);
+
+    int index_ = -1;
+    bool quiet_ = false;  // a change made here that must not count as one
+};
+
+}  // namespace kelvo

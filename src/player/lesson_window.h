@@ -1,0 +1,189 @@
+#pragma once
+// The lesson window frmSpell: the video area, the lesson panel with the list
+// and the notes box, and the row of picture buttons, all made from the
+// build's layout table. Its handlers keep the names of the controls and
+// events they answer; they are spread over several files by subject:
+//   lesson_window.cpp            creation, controls, close
+//   lesson_window_load.cpp       LoadLessonWindow, RestoreListPosition, start-up guard, datafull
+//   lesson_window_selection.cpp  the list's click and Enter, pics, previous, next, PlayWindowed, PlayFullScreen
+//   lesson_window_library.cpp    sort, deletion and notes buttons
+//   lesson_window_steps.cpp      the shared steps (withdraw the offer, close the notes editor, ...)
+//   lesson_window_playback*.cpp  playback buttons, repeat modes, Timer4, media events, Repoff, unload
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "builds/build_profile.h"
+#include "library/lesson_record.h"
+#include "library/lesson_table.h"
+
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace kelvo {
+
+class LessonListBox;
+class VideoComponent;
+class WindowControls;
+class WindowLabel;
+class WindowPicture;
+
+class frmSpell : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window takes ownership of the video component (MpvVideo in the
+    // program, ScriptedVideo in widget tests) and places its container.
+    // Created hidden; the first show runs LoadLessonWindow.
+    frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* parent = nullptr);
+    ~frmSpell() override;
+
+    const BuildProfile& profile() const { return profile_; }
+    const WindowControls& controls() const { return *controls_; }
+
+    // The main menu starts the start-up guard right after showing the window.
+    void startGuard();
+
+    // What RestartProgram does; tests put their own step in its place.
+    void setRestartProgram(std::function<void()> restart) { restartProgram_ = std::move(restart); }
+
+    // ---- fields of the window ----
+    LessonTable lessonTable;
+    LessonRecord recordBuffer;    // the record read last from the database
+    std::int16_t CurrentSlot = 0;
+    std::int16_t FirstFreeSlot = 0;
+    float FullScreenOn = 0;
+    std::int16_t PlayOn = 0;
+    std::int16_t GuardTicks = 0;
+
+    // ---- controls, named as in the layout tables ----
+    // Button row: hot spots and their pictures.
+    WindowLabel *Label4, *Label5, *Label6, *Label2, *Rewind, *Forward, *pause, *Pauseoff, *PauseNot,
+        *SlowMotion, *Slowoff, *stop, *Videomute, *videomuteoff, *Videoauto, *Videoautoff, *Arepeat,
+        *Arepeatoff, *FullScreenLabel, *Label8, *Helptext, *Label7;
+    WindowPicture *Label4image, *Label5image, *Label6image, *Label2image, *Rewindimage, *Forwardimage,
+        *Pauseimage, *Pauseoffimage, *PauseNotimage, *Slowmotionimage, *Slowoffimage, *Stopimage,
+        *VideomuteImage, *videomuteoffimage, *Videoautoimage, *videoautoffimage, *Arepeatimage,
+        *Arepeatoffimage, *FullScreen, *FullScreenNot, *Label8image, *HelpTextimage, *Label7image;
+    // Full-screen offer.
+    WindowLabel* FullScreenEsc;
+    WindowPicture* FullScreenImage;
+    // Video area.
+    VideoComponent* MediaPlayer1;
+    WindowPicture *Image1, *Image3;
+    WindowLabel *datafull, *WordNo, *Wordel, *Wordelyes, *Wordelno;
+    // Lesson panel.
+    WindowPicture* Image2;
+    WindowLabel *Label1, *Label3, *Label11;
+    LessonListBox* List1;
+    QPlainTextEdit* Text3;
+    QPushButton *Command1, *Command2;
+    // Timers.
+    QTimer *Timer1, *Timer4;
+
+    // ---- load, list position, guard ----
+    void LoadLessonWindow();
+    void RestoreListPosition();
+    void Timer1_Timer();
+    void datafull_Click();
+
+    // ---- selection and display ----
+    void List1_Click();
+    void List1_KeyPress(int keyAscii);
+    void pics();
+    void Label5_Click();
+    void Label6_Click();
+    void PlayWindowed();
+    void PlayFullScreen();
+
+    // ---- sort, deletion, notes ----
+    void Label8_Click();
+    void Label7_Click();
+    void Wordelyes_Click();
+    void Wordelno_Click();
+    void WordNo_Click();
+    // Sorts and reloads after a deletion; returns the sort's failure, before
+    // anything of the window has changed.
+    FileResult DeleteFile();
+    void Helptext_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+    // ---- playback, repeat modes, media events, unload (lesson_window_playback.cpp) ----
+    void Label2_Click();
+    void stop_Click();
+    void pause_Click();
+    void Pauseoff_Click();
+    void Rewind_Click();
+    void Forward_Click();
+    void Videomute_Click();
+    void videomuteoff_Click();
+    void SlowMotion_Click();
+    void Slowoff_Click();
+    void FullScreenLabel_Click();
+    void FullScreenEsc_Click();
+    void Videoauto_Click();
+    void Videoautoff_Click();
+    void Arepeat_Click();
+    void Arepeatoff_Click();
+    void Label4_Click();
+    void Timer4_Timer();
+    void MediaPlayer1_EndOfStream(int result);
+    void MediaPlayer1_PlayStateChange(int oldState, int newState);
+    void Repoff();
+    void Form_Unload();
+
+    // ---- shared steps ----
+    void withdrawFullScreenOffer();  // hide FullScreenEsc and FullScreenImage
+    void closeNotesEditor();         // empty and hide Text3, hide Save and Cancel, show the notes and sort buttons
+    void hideDeletionPrompt();       // hide Wordel, Wordelyes, Wordelno and WordNo
+    void unloadVideo();              // file "", close, 22 and 23 false, container hidden
+
+    // The mode indicators are the faces shown.
+    bool rotateAllOn() const;
+    bool repeatOneOn() const;
+    bool slowMotionShown() const;
+
+    // The code in the lesson table at CurrentSlot; nothing when CurrentSlot is
+    // outside 1 to 999.
+    std::optional<std::string> currentCode() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void bindControls();
+    void connectHandlers();
+    // Wires the playback buttons, Timer4 and the media events; in lesson_window_playback.cpp.
+    void connectPlaybackHandlers();
+
+    // Reads record CurrentSlot into the record buffer and trims its code; a
+    // record that cannot be read leaves the buffer as it was.
+    void readCurrentRecord();
+    // Loads the lesson's picture into Image1 and then Image2; a picture that
+    // cannot be loaded leaves both as they were.
+    void loadLessonPicture(const std::string& code);
+    void setCodeCaption(const std::string& code);
+    void setSlotFromSelection();
+
+    const BuildProfile& profile_;
+    std::unique_ptr<WindowControls> controls_;
+    QPixmap background_;
+    std::function<void()> restartProgram_;
+    bool loaded_ = false;
+};
+
+// Shows a control when `on`, hides it otherwise.
+void showControl(QWidget* control, bool on);
+// True when the control itself is set visible, whether or not its window shows.
+bool isShown(const QWidget* control);
+
+}  // namespace kelvo

@@ -1,0 +1,95 @@
+// The lesson window's load step, the restore of the saved list position, the
+// start-up guard and the full-database notice.
+#include <QStringList>
+#include <QTimer>
+
+#include "library/code_page.h"
+#include "library/lesson_table.h"
+#include "platform/fatal_report.h"
+#include "player/lesson_list_box.h"
+#include "player/lesson_window.h"
+#include "player/video_component.h"
+#include "player/window_label.h"
+#include "player/window_picture.h"
+
+namespace kelvo {
+
+void frmSpell::LoadLessonWindow()
+{
+    Timer4->stop();
+    MediaPlayer1->stop();
+
+    List1->clearList();
+    MediaPlayer1->setContainerEnabled(false);
+    MediaPlayer1->setContainerVisible(false);
+    MediaPlayer1->reset(-1.0);
+    withdrawFullScreenOffer();
+
+    GuardTicks = 0;
+    CurrentSlot = 0;
+    FirstFreeSlot = 0;
+
+    LessonTableLoad load = loadLessonTable();
+    if (!load.result)
+        endAfterReport("Cannot load the lessons: " + load.result.error);
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(load.listEntries.size()));
+    for (const std::string& entry : load.listEntries)
+        entries.append(fromAnsi(entry));
+    List1->addEntries(entries);
+    lessonTable = std::move(load.table);
+    if (!load.records.empty())
+        recordBuffer = load.records.back();
+
+    // The first lesson shows until the restored selection replaces it. A
+    // database without any lesson shows an empty list and no picture.
+    CurrentSlot = static_cast<std::int16_t>(load.firstLessonSlot);
+    if (const auto code = currentCode()) {
+        setCodeCaption(*code);
+        loadLessonPicture(*code);
+    }
+    showControl(Wordelyes, false);
+    showControl(Wordelno, false);
+    showControl(WordNo, false);
+
+    unloadVideo();
+    showControl(Image1, true);
+    showControl(Image2, true);
+
+    showControl(Arepeat, true);
+    showControl(Arepeatoff, false);
+    showControl(List1, true);
+
+    RestoreListPosition();
+}
+
+void frmSpell::RestoreListPosition()
+{
+    FirstFreeSlot = static_cast<std::int16_t>(lessonTable.firstFreeSlot());
+    if (FirstFreeSlot == 0)
+        showControl(datafull, true);
+
+    const std::int16_t p = readSavedListPosition();
+    // Each request runs the list's click handling when it changes the
+    // selection; one outside the list is refused and the next step runs.
+    List1->setListIndex(List1->listIndex() + p);
+    List1->setListIndex(List1->listIndex() + 1);
+}
+
+void frmSpell::Timer1_Timer()
+{
+    Timer4->stop();
+    ++GuardTicks;
+    if (GuardTicks >= 15) {
+        Timer1->stop();
+        GuardTicks = 0;
+    }
+}
+
+void frmSpell::datafull_Click()
+{
+    Timer4->stop();
+    restartProgram_();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,224 @@
+// Choosing and showing a lesson: the list's click handling and Enter, pics,
+// the previous and next buttons, and the two play procedures.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "library/code_page.h"
+#include "library/record_file.h"
+#include "platform/install_paths.h"
+#include "player/lesson_list_box.h"
+#include "player/lesson_window.h"
+#include "player/video_component.h"
+#include "player/window_label.h"
+#include "player/window_picture.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int enterKey = 13;
+
+QString localPath(const std::string& path) { return QString::fromLocal8Bit(path.c_str()); }
+
+}  // namespace
+
+void frmSpell::setSlotFromSelection()
+{
+    const int slot = List1->listIndex() + 1;
+    CurrentSlot = static_cast<std::int16_t>(slot <= 0 ? 1 : slot);
+}
+
+void frmSpell::readCurrentRecord()
+{
+    if (CurrentSlot < 1)
+        return;
+    RecordFile database;
+    if (!database.open(paths::databaseFile()))
+        return;
+    LessonRecord record = database.read(CurrentSlot);
+    record.setCode(trimCode(record.code()));
+    recordBuffer = record;
+}
+
+void frmSpell::setCodeCaption(const std::string& code) { Label1->setCaption(" " + code + " "); }
+
+void frmSpell::loadLessonPicture(const std::string& code)
+{
+    const auto path = paths::mediaFile(code, ".jpg");
+    if (!path)
+        return;
+    // One read serves both pictures: Image1 and Image2 show the same file.
+    const QImage image = readPictureFile(localPath(*path));
+    if (image.isNull())
+        return;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    Image1->setPixmap(pixmap);
+    Image2->setPixmap(pixmap);
+}
+
+void frmSpell::List1_Click()
+{
+    withdrawFullScreenOffer();
+    Timer4->stop();
+
+    MediaPlayer1->stop();
+    MediaPlayer1->setFile(QString());
+    MediaPlayer1->close();
+    MediaPlayer1->setFeature(22, false);
+    MediaPlayer1->setFeature(23, false);
+
+    showControl(Slowoff, false);
+    showControl(Slowoffimage, false);
+    showControl(SlowMotion, true);
+    showControl(Slowmotionimage, true);
+
+    // From here on a step that fails is passed over.
+    showControl(Label8, true);
+    showControl(Label8image, true);
+    showControl(Helptext, true);
+    showControl(HelpTextimage, true);
+    showControl(Image3, false);
+
+    setSlotFromSelection();
+    readCurrentRecord();
+    pics();
+
+    MediaPlayer1->setContainerVisible(false);
+    showControl(Image2, true);
+    hideDeletionPrompt();
+
+    if (rotateAllOn() || repeatOneOn() || (PlayOn == 1 && !rotateAllOn())) {
+        if (FullScreenOn == 1)
+            PlayFullScreen();
+        else
+            PlayWindowed();
+    }
+}
+
+void frmSpell::pics()
+{
+    setSlotFromSelection();
+    readCurrentRecord();
+    const auto code = currentCode();
+    if (code)
+        setCodeCaption(*code);
+    Label3->setCaption(recordBuffer.description());
+    if (code)
+        loadLessonPicture(*code);
+    showControl(Image2, true);
+}
+
+void frmSpell::List1_KeyPress(int keyAscii)
+{
+    if (keyAscii != enterKey)
+        return;
+    // pics without its last step: the video, if any, goes on.
+    setSlotFromSelection();
+    readCurrentRecord();
+    const auto code = currentCode();
+    if (code)
+        setCodeCaption(*code);
+    Label3->setCaption(recordBuffer.description());
+    if (code)
+        loadLessonPicture(*code);
+    hideDeletionPrompt();
+    withdrawFullScreenOffer();
+}
+
+namespace {
+
+enum class Direction { previous, next };
+
+}  // namespace
+
+static void leaveForNeighbour(frmSpell& w, Direction direction)
+{
+    w.FullScreenOn = 0;
+    w.PlayOn = 0;
+
+    w.withdrawFullScreenOffer();
+    w.closeNotesEditor();
+
+    w.Timer4->stop();
+    w.MediaPlayer1->stop();
+    w.Timer4->setInterval(50);
+
+    showControl(w.Arepeat, true);
+    showControl(w.Arepeatimage, true);
+    showControl(w.Arepeatoff, false);
+    showControl(w.Arepeatoffimage, false);
+    showControl(w.Image3, false);
+
+    w.unloadVideo();
+    showControl(w.Image1, true);
+    showControl(w.Image2, true);
+
+    // From here on a step that fails is passed over. Each change of the
+    // selection runs the list's click handling; a refused index changes nothing.
+    if (direction == Direction::previous) {
+        if (w.List1->listIndex() < 1)
+            w.List1->setListIndex(1);
+        w.List1->setListIndex(w.List1->listIndex() - 1);
+    } else {
+        w.List1->setListIndex(w.List1->listIndex() + 1);
+    }
+    if (const auto code = w.currentCode())
+        w.Label1->setCaption(" " + *code + " ");
+    w.hideDeletionPrompt();
+}
+
+void frmSpell::Label5_Click() { leaveForNeighbour(*this, Direction::previous); }
+
+void frmSpell::Label6_Click() { leaveForNeighbour(*this, Direction::next); }
+
+namespace {
+
+// The component's own features go off before every play, in this order.
+constexpr int featuresOffBeforePlay[] = {1025, 1021, 1108, 27, 1107, 1021, 29};
+constexpr int whiteAppearance = 0x00FFFFFF;
+constexpr int appearanceBorderStyleValue = 2;
+
+}  // namespace
+
+// Steps 1 to 3 of both play procedures; false when the video cannot be loaded.
+static bool loadCurrentVideo(frmSpell& w)
+{
+    const auto code = w.currentCode();
+    const auto path = code ? paths::mediaFile(*code, ".mpg") : std::nullopt;
+    if (!path || !w.MediaPlayer1->setFile(localPath(*path)))
+        return false;
+    w.MediaPlayer1->setContainerVisible(true);
+    for (const int feature : featuresOffBeforePlay)
+        w.MediaPlayer1->setFeature(feature, false);
+    w.MediaPlayer1->setAppearance(VideoComponent::appearanceColour, whiteAppearance);
+    w.MediaPlayer1->setAppearance(VideoComponent::appearanceBorderStyle, appearanceBorderStyleValue);
+    w.MediaPlayer1->setFeature(23, false);
+    w.MediaPlayer1->setAutoSize(false);
+    return true;
+}
+
+void frmSpell::PlayWindowed()
+{
+    if (!loadCurrentVideo(*this))
+        return;
+    MediaPlayer1->setContainerHeightTwips(profile_.videoSize.height);
+    MediaPlayer1->setContainerWidthTwips(profile_.videoSize.width);
+    MediaPlayer1->setPictureMode(VideoComponent::FittedMode);
+    MediaPlayer1->play();
+}
+
+void frmSpell::PlayFullScreen()
+{
+    if (!loadCurrentVideo(*this))
+        return;
+    MediaPlayer1->setPictureMode(VideoComponent::FullScreenMode);
+    MediaPlayer1->play();
+    showControl(Image1, false);
+    if (const auto code = currentCode())
+        setCodeCaption(*code);
+    Label3->setCaption(recordBuffer.description());
+    showControl(Image2, true);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,47 @@
+// Steps the lesson window's handlers share.
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "player/lesson_window.h"
+#include "player/video_component.h"
+#include "player/window_label.h"
+#include "player/window_picture.h"
+
+namespace kelvo {
+
+void frmSpell::withdrawFullScreenOffer()
+{
+    showControl(FullScreenEsc, false);
+    showControl(FullScreenImage, false);
+}
+
+void frmSpell::closeNotesEditor()
+{
+    Text3->clear();
+    showControl(Text3, false);
+    showControl(Command1, false);
+    showControl(Command2, false);
+    showControl(Helptext, true);
+    showControl(HelpTextimage, true);
+    showControl(Label8, true);
+    showControl(Label8image, true);
+}
+
+void frmSpell::hideDeletionPrompt()
+{
+    showControl(Wordel, false);
+    showControl(Wordelyes, false);
+    showControl(Wordelno, false);
+    showControl(WordNo, false);
+}
+
+void frmSpell::unloadVideo()
+{
+    MediaPlayer1->setFile(QString());
+    MediaPlayer1->close();
+    MediaPlayer1->setFeature(22, false);
+    MediaPlayer1->setFeature(23, false);
+    MediaPlayer1->setContainerVisible(false);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,118 @@
+#include "player/window_controls.h"
+
+#include <stdexcept>
+
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/fonts.h"
+#include "player/lesson_list_box.h"
+#include "player/window_label.h"
+#include "player/window_picture.h"
+
+namespace kelvo {
+
+QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QRect controlBox(const ControlSpec& spec)
+{
+    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
+}
+
+QFont controlFont(const FontSpec& spec) { return layoutFont(spec.face, spec.points, spec.bold); }
+
+namespace {
+
+void applyBox(QWidget& control, const ControlSpec& spec)
+{
+    control.setObjectName(qtText(spec.name));
+    control.setGeometry(controlBox(spec));
+    if (spec.font)
+        control.setFont(controlFont(*spec.font));
+    if (!spec.tooltip.empty())
+        control.setToolTip(qtText(spec.tooltip));
+    control.setVisible(!spec.hidden);
+}
+
+}  // namespace
+
+WindowControls::WindowControls(QWidget* window, const std::vector<ControlSpec>& table, QWidget* videoContainer)
+    : table_(table)
+{
+    for (const ControlSpec& row : table_) {
+        const std::string name(row.name);
+        if (widgets_.count(name) || timers_.count(name))
+            throw std::invalid_argument("layout table names " + name + " twice");
+        QWidget* control = nullptr;
+        switch (row.kind) {
+        case ControlKind::Label:
+            control = new WindowLabel(row, window);
+            break;
+        case ControlKind::Picture:
+            control = new WindowPicture(row, window);
+            break;
+        case ControlKind::ListBox:
+            control = new LessonListBox(row, window);
+            break;
+        case ControlKind::TextBox:
+            control = new QLineEdit(window);
+            applyBox(*control, row);
+            break;
+        case ControlKind::MultiLineTextBox: {
+            auto* box = new QPlainTextEdit(window);
+            applyBox(*box, row);
+            box->setTabChangesFocus(false);
+            control = box;
+            break;
+        }
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(qtText(row.caption), window);
+            applyBox(*button, row);
+            button->setAutoDefault(false);
+            control = button;
+            break;
+        }
+        case ControlKind::VideoSurface:
+            if (!videoContainer)
+                throw std::invalid_argument("no video container for " + name);
+            videoContainer->setParent(window);
+            applyBox(*videoContainer, row);
+            videoContainer->setEnabled(row.enabled);
+            control = videoContainer;
+            break;
+        case ControlKind::Timer: {
+            auto* timer = new QTimer(window);
+            timer->setObjectName(qtText(row.name));
+            timer->setInterval(row.intervalMs);
+            timers_[name] = timer;
+            continue;
+        }
+        }
+        widgets_[name] = control;
+    }
+    // The first row of the table ends on top: raise from the bottom row up.
+    for (auto row = table_.rbegin(); row != table_.rend(); ++row) {
+        if (const auto found = widgets_.find(row->name); found != widgets_.end())
+            found->second->raise();
+    }
+}
+
+QWidget* WindowControls::widget(std::string_view name) const
+{
+    const auto found = widgets_.find(name);
+    if (found == widgets_.end())
+        throw std::out_of_range("the layout table has no control " + std::string(name));
+    return found->second;
+}
+
+QTimer* WindowControls::timer(std::string_view name) const
+{
+    const auto found = timers_.find(name);
+    if (found == timers_.end())
+        throw std::out_of_range("the layout table has no timer " + std::string(name));
+    return found->second;
+}
+
+}  // namespace kelvo

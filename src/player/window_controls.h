@@ -1,0 +1,61 @@
+#pragma once
+// The lesson window's controls made from its layout table: labels, pictures,
+// the list box, the text box, the push buttons, the video surface's container
+// and the timers, each with its name, place, size, font, colours, caption,
+// tooltip and visibility at creation, stacked in the table's order (an
+// earlier row lies above a later one).
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include "builds/control_spec.h"
+
+class QTimer;
+class QWidget;
+
+namespace kelvo {
+
+// A table's text (captions, tooltips, names) as a QString.
+QString qtText(std::string_view text);
+// The box of a row in pixels of the client area.
+QRect controlBox(const ControlSpec& spec);
+// The font a row names, its points taken at 96 dots per inch.
+QFont controlFont(const FontSpec& spec);
+
+class WindowControls {
+public:
+    // Creates every control of the table as a child of the window. The video
+    // surface's row places the given container (the video component's).
+    WindowControls(QWidget* window, const std::vector<ControlSpec>& table, QWidget* videoContainer);
+
+    // The control of a row; throws std::out_of_range for a name not in the table.
+    QWidget* widget(std::string_view name) const;
+    QTimer* timer(std::string_view name) const;
+    template <class T>
+    T* get(std::string_view name) const;
+
+    const std::vector<ControlSpec>& table() const { return table_; }
+
+private:
+    std::vector<ControlSpec> table_;
+    std::map<std::string, QWidget*, std::less<>> widgets_;
+    std::map<std::string, QTimer*, std::less<>> timers_;
+};
+
+}  // namespace kelvo
+
+#include <stdexcept>
+
+template <class T>
+T* kelvo::WindowControls::get(std::string_view name) const
+{
+    auto* control = qobject_cast<T*>(widget(name));
+    if (!control)
+        throw std::out_of_range("control " + std::string(name) + " is of another kind");
+    return control;
+}

@@ -1,0 +1,70 @@
+#include "player/window_label.h"
+
+#include <QMouseEvent>
+
+#include "library/code_page.h"
+#include "player/window_controls.h"
+
+namespace kelvo {
+
+namespace {
+
+QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')); }
+
+// Colours and border as one style sheet, so the border is a plain black line
+// whatever colour the text has.
+QString styleOf(const ControlSpec& spec)
+{
+    QString style = QStringLiteral("QLabel {");
+    style += QStringLiteral(" color: %1;").arg(colourName(spec.textColor.value_or(0x000000)));
+    style += spec.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*spec.backColor))
+                            : QStringLiteral(" background: transparent;");
+    style += spec.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
+    style += QStringLiteral(" padding: 0px; margin: 0px; }");
+    return style;
+}
+
+}  // namespace
+
+WindowLabel::WindowLabel(const ControlSpec& spec, QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(qtText(spec.name));
+    setGeometry(controlBox(spec));
+    setStyleSheet(styleOf(spec));
+    setToolTip(qtText(spec.tooltip));
+    setTextFormat(Qt::PlainText);
+    setText(qtText(spec.caption));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(spec.wordWrap);
+    if (spec.font)
+        setFont(controlFont(*spec.font));
+    setEnabled(spec.enabled);
+    setVisible(!spec.hidden);
+}
+
+void WindowLabel::setCaption(std::string_view ansiText) { setText(fromAnsi(ansiText)); }
+
+void WindowLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    event->accept();
+}
+
+void WindowLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    pressed_ = false;
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,42 @@
+#pragma once
+// A picture of the lesson window. A stretched picture scales its image to its
+// box; an unstretched one draws the image at its own size from the top left
+// corner. A picture with a border draws a single line around its box. A
+// disabled picture (the button row, the full-screen offer) never takes the
+// pointer: clicks and tooltips go to the control beneath.
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "builds/control_spec.h"
+
+namespace kelvo {
+
+class WindowPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    WindowPicture(const ControlSpec& spec, QWidget* parent);
+
+    // Loads a picture file (JPEG and the other formats Qt reads). A file that
+    // cannot be loaded leaves the picture showing what it showed.
+    bool loadFile(const QString& path);
+    void setImage(const QImage& image);
+    void setPixmap(const QPixmap& pixmap);
+    const QPixmap& pixmap() const { return pixmap_; }
+    bool stretched() const { return stretch_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap pixmap_;
+    QPixmap scaled_;  // pixmap_ at the box's size, made once per image and size
+    bool stretch_ = false;
+    bool border_ = false;
+};
+
+// Reads a picture file whole; a null image when it cannot be read.
+QImage readPictureFile(const QString& path);
+
+}  // namespace kelvo
