@@ -1,0 +1,46 @@
+#pragma once
+// Every libmpv option, property and command name the program uses, in one place.
+namespace kelvo::mpv {
+
+// Options set before the engine starts.
+inline constexpr const char* optVideoOutput = "vo";
+inline constexpr const char* optAudioOutput = "ao";
+inline constexpr const char* optKeepOpen = "keep-open";
+inline constexpr const char* optIdle = "idle";
+inline constexpr const char* optHrSeekDemuxerOffset = "hr-seek-demuxer-offset";
+inline constexpr const char* optConfig = "config";
+inline constexpr const char* optInputDefaultBindings = "input-default-bindings";
+inline constexpr const char* optInputVoKeyboard = "input-vo-keyboard";
+inline constexpr const char* optAudioFallbackToNull = "audio-fallback-to-null";
+inline constexpr const char* optVideoTimingOffset = "video-timing-offset";
+inline constexpr const char* optOsdLevel = "osd-level";
+inline constexpr const char* optLoadScripts = "load-scripts";
+inline constexpr const char* optYtdl = "ytdl";
+inline constexpr const char* optVideo = "video";
+inline constexpr const char* optAudioDisplay = "audio-display";
+inline constexpr const char* optAccessReferences = "access-references";
+
+// Properties read, written or observed.
+inline constexpr const char* propPause = "pause";
+inline constexpr const char* propMute = "mute";
+inline constexpr const char* propEofReached = "eof-reached";
+inline constexpr const char* propTimePos = "time-pos";
+inline constexpr const char* propDuration = "duration";
+inline constexpr const char* propContainerFps = "container-fps";
+inline constexpr const char* propEstimatedFps = "estimated-vf-fps";
+inline constexpr const char* propVideoTrack = "vid";
+
+// Commands.
+inline constexpr const char* cmdLoadFile = "loadfile";
+inline constexpr const char* cmdStop = "stop";
+inline constexpr const char* cmdSeek = "seek";
+inline constexpr const char* seekAbsoluteExact = "absolute+exact";
+
+// Values.
+inline constexpr const char* yes = "yes";
+inline constexpr const char* no = "no";
+inline constexpr const char* renderToMemory = "libmpv";
+inline constexpr const char* nullAudio = "null";
+inline constexpr const char* memoryPixelFormat = "rgb0";  // R, G, B, padding: QImage::Format_RGBX8888
+
+}  // namespace kelvo::mpv

@@ -1,0 +1,83 @@
+#include "player/mpv_video_surface.h"
+
+#include <cstdlib>
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace kelvo {
+
+void MpvVideoSurface::FreeBuffer::operator()(unsigned char* p) const
+{
+    std::free(p);
+}
+
+MpvVideoSurface::MpvVideoSurface(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+}
+
+MpvVideoSurface::~MpvVideoSurface() = default;
+
+MpvVideoSurface::Target MpvVideoSurface::target()
+{
+    const qreal ratio = devicePixelRatioF();
+    const int width = qRound(this->width() * ratio);
+    const int height = qRound(this->height() * ratio);
+    if (width <= 0 || height <= 0)
+        return {};
+    if (image_.width() != width || image_.height() != height) {
+        constexpr std::size_t alignment = 64;
+        const std::size_t stride = (std::size_t(width) * 4 + alignment - 1) / alignment * alignment;
+        buffer_.reset(static_cast<unsigned char*>(std::aligned_alloc(alignment, stride * std::size_t(height))));
+        if (!buffer_) {
+            image_ = QImage();
+            return {};
+        }
+        image_ = QImage(buffer_.get(), width, height, qsizetype(stride), QImage::Format_RGBX8888);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::black);
+        hasFrame_ = false;
+    }
+    return {buffer_.get(), std::size_t(image_.bytesPerLine()), width, height};
+}
+
+void MpvVideoSurface::frameRendered()
+{
+    hasFrame_ = true;
+    update();
+}
+
+void MpvVideoSurface::clearFrame()
+{
+    hasFrame_ = false;
+    update();
+}
+
+void MpvVideoSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (hasFrame_ && !image_.isNull())
+        painter.drawImage(rect(), image_);
+    else
+        painter.fillRect(rect(), Qt::black);
+}
+
+void MpvVideoSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
+void MpvVideoSurface::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,51 @@
+#pragma once
+// The plain widget that shows the video: libmpv's software renderer draws each
+// frame into this widget's own memory buffer, and paintEvent copies that buffer
+// to the screen. It works with or without a display, and grab() returns the
+// frame shown. The same class serves as the full-screen window, which is the
+// one place the video takes a key: Esc.
+#include <cstddef>
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+namespace kelvo {
+
+class MpvVideoSurface final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MpvVideoSurface(QWidget* parent = nullptr);
+    ~MpvVideoSurface() override;
+
+    // The memory the renderer draws into: the widget's size in device pixels,
+    // lines aligned to 64 bytes as the software renderer prefers them.
+    struct Target {
+        void* pixels = nullptr;
+        std::size_t stride = 0;
+        int width = 0, height = 0;
+    };
+    Target target();
+    void frameRendered();  // the target holds a new frame: repaint
+    void clearFrame();     // nothing loaded: black
+
+signals:
+    void resized();
+    void escapePressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct FreeBuffer {
+        void operator()(unsigned char* p) const;
+    };
+    std::unique_ptr<unsigned char, FreeBuffer> buffer_;
+    QImage image_;  // wraps buffer_
+    bool hasFrame_ = false;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,106 @@
+#include "media_fixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+#include <QWidget>
+#include <unistd.h>
+
+#include "demo_library.h"
+#include "player/mpv_video.h"
+
+namespace kelvo::test {
+
+namespace fs = std::filesystem;
+
+std::string lessonVideo(double seconds)
+{
+    const fs::path folder = fs::path(KELVO_BUILD_DIR) / "media-fixtures";
+    fs::create_directories(folder);
+    const fs::path path = folder / ("lesson-" + std::to_string(std::lround(seconds * 100)) + "cs.mpg");
+    if (fs::exists(path))
+        return path.string();
+    // Made under a name of this process and renamed, so that tests running at
+    // the same time never read a half-written file.
+    const fs::path partial = folder / ("partial-" + std::to_string(::getpid()) + ".mpg");
+    const auto written = kelvo::demo::writeLessonVideo(partial.string(), "T-1", seconds);
+    if (!written)
+        throw std::runtime_error(written.error);
+    fs::rename(partial, path);
+    return path.string();
+}
+
+std::optional<int> frameNumberIn(const QImage& picture)
+{
+    using Cells = kelvo::demo::FrameCells;
+    if (picture.isNull())
+        return std::nullopt;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const double scale = std::min(double(image.width()) / Cells::width, double(image.height()) / Cells::height);
+    const double left = (image.width() - Cells::width * scale) / 2;
+    const double top = (image.height() - Cells::height * scale) / 2;
+    const auto brightness = [&](double x, double y) {
+        const QRgb pixel = image.pixel(int(left + x * scale), int(top + y * scale));
+        return (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
+    };
+    // The bar's own edge is black, and a cell is either clearly white or clearly black.
+    const double middle = Cells::top + Cells::cellHeight / 2.0;
+    int number = 0;
+    for (int bit = 0; bit < Cells::count; ++bit) {
+        const int level = brightness(bit * Cells::cellWidth + Cells::cellWidth / 2.0, middle);
+        if (level > 60 && level < 190)
+            return std::nullopt;  // neither: no frame-numbered picture here
+        if (level >= 190)
+            number |= 1 << bit;
+    }
+    // A fully black bar at the top of the picture as well means nothing is shown.
+    if (number == 0 && brightness(Cells::width / 2.0, 100) < 8 && brightness(40, 200) < 8)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> frameShownBy(QWidget* widget)
+{
+    return widget ? frameNumberIn(widget->grab().toImage()) : std::nullopt;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void showFrameSized(MpvVideo& video)
+{
+    video.setAutoSize(false);
+    video.setContainerWidthTwips(kelvo::demo::FrameCells::width * 15);
+    video.setContainerHeightTwips(kelvo::demo::FrameCells::height * 15);
+    video.setContainerVisible(true);
+}
+
+std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs)
+{
+    std::optional<int> shown;
+    waitUntil(
+        [&] {
+            if (!video.seekSettled())
+                return false;
+            shown = frameShownBy(video.container());
+            return shown == expected;
+        },
+        timeoutMs);
+    return shown;
+}
+
+}  // namespace kelvo::test

@@ -1,0 +1,38 @@
+#pragma once
+// Shared pieces of the media tests: generated lesson videos (kept in the build
+// tree, made once), reading a frame's number back from a widget's pixels, and
+// waiting on the event loop with a deadline.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QImage>
+
+namespace kelvo {
+class MpvVideo;
+}
+class QWidget;
+
+namespace kelvo::test {
+
+// A lesson video of `seconds` at 25 fps whose frames carry their number;
+// made on first use and kept in the build tree for later test processes.
+std::string lessonVideo(double seconds);
+
+// The frame number drawn in a picture of a whole 352 x 288 frame fitted into
+// `image` (aspect kept, black bars). Empty when the cells cannot be read
+// (black picture, no frame).
+std::optional<int> frameNumberIn(const QImage& image);
+std::optional<int> frameShownBy(QWidget* widget);
+
+// Runs the event loop until `done` holds or `timeoutMs` passes; true when it held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 2000);
+
+// The container sized to exactly one frame (352 x 288 pixels) and shown.
+void showFrameSized(MpvVideo& video);
+
+// Waits until the last exact seek is carried out and the picture shows the
+// frame; returns the frame shown then.
+std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs = 2000);
+
+}  // namespace kelvo::test
