@@ -1,5 +1,7 @@
 #include "demo_library.h"
 
+#include "error_sound_wav.h"
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -40,27 +42,6 @@ std::vector<DemoLesson> standardLessons()
 namespace {
 
 std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
-
-// A short falling two-tone beep, 16-bit mono PCM.
-std::string errorSoundWav()
-{
-    constexpr int rate = 22050;
-    constexpr int samples = rate * 3 / 10;
-    std::string data;
-    data.reserve(samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        const double t = double(i) / rate;
-        const double frequency = i < samples / 2 ? 880.0 : 660.0;
-        const double envelope = std::min(1.0, std::min(i, samples - i) / 400.0);
-        const auto value = static_cast<int16_t>(std::lround(9000.0 * envelope * std::sin(2 * M_PI * frequency * t)));
-        data.push_back(static_cast<char>(value & 0xff));
-        data.push_back(static_cast<char>((value >> 8) & 0xff));
-    }
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + u32(36 + uint32_t(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate)
-        + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(uint32_t(data.size())) + data;
-}
 
 const char* const demoReadme =
     "Tarvello Kestrova - dance lessons on video\r\n"

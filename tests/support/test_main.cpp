@@ -1,9 +1,12 @@
 // Test entry for every layer: a QApplication on the offscreen platform (unless
-// the environment names another), with the C numeric locale libmpv needs.
+// the environment names another), with the C numeric locale libmpv needs and
+// the layout fonts mapped to the installed faces.
 #include <clocale>
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "platform/fonts.h"
 
 int main(int argc, char** argv)
 {
@@ -11,6 +14,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    kelvo::installFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
