@@ -1,0 +1,249 @@
+// Playback figures of the lesson window on the real engine, each beside the
+// mpv command-line player on the same file where a comparison makes sense:
+//   PlayOnceToFirstFrame   play once -> first frame presented
+//   SlowMotionRegularity   units advanced over 100 ticks of Timer4, tick period p50/p95
+//   PlayingCpu             CPU time while a 10 s lesson plays windowed
+// The window renders in software (offscreen platform unless QT_QPA_PLATFORM
+// says otherwise); the command-line player runs with --vo=null, alone and
+// with a software scale to the window's video size, since it cannot render
+// into our surface. Every figure is printed as a counter.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <chrono>
+#include <clocale>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "builds/build_profile.h"
+#include "demo_library.h"
+#include "player/lesson_window.h"
+#include "player/mpv_video.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ensureApplication()
+{
+    static std::unique_ptr<QApplication> app;
+    if (QCoreApplication::instance())
+        return;  // another benchmark of this program made it
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kelvo_bench";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = std::size_t(std::clamp(p * double(values.size() - 1) + 0.5, 0.0, double(values.size() - 1)));
+    return values[at];
+}
+
+// A lesson window of kelvo1 on a temporary install root whose lessons have
+// videos of `seconds`.
+struct LessonWindowOnEngine {
+    explicit LessonWindowOnEngine(double seconds)
+    {
+        ensureApplication();
+        qputenv("QORVAST_ROOT", (dir.path() + "/").toLocal8Bit());
+        kelvo::demo::DemoOptions options;
+        options.lessons = {{1, "A-1", "Bench lesson one", seconds, ""}, {2, "B-2", "Bench lesson two", seconds, ""}};
+        options.listPos = 0;
+        ok = bool(kelvo::demo::writeDemoLibrary(dir.path().toStdString() + "/", options));
+        player = new kelvo::MpvVideo(nullptr, {QStringLiteral("null")});
+        window = std::make_unique<kelvo::frmSpell>(kelvo::kelvo1Profile(), player);
+        window->setRestartProgram([] {});
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    std::string videoFile() const { return dir.path().toStdString() + "/av/A-1.mpg"; }
+
+    QTemporaryDir dir;
+    bool ok = false;
+    kelvo::MpvVideo* player = nullptr;
+    std::unique_ptr<kelvo::frmSpell> window;
+};
+
+// Runs the command-line player; its wall time in ms and the CPU seconds it used.
+struct CliRun {
+    double wallMs = -1;
+    double cpu = -1;
+};
+
+std::optional<CliRun> runCli(const QStringList& arguments)
+{
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    if (mpv.isEmpty())
+        return std::nullopt;
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start();
+    process.start(mpv, QStringList{QStringLiteral("--no-config"), QStringLiteral("--really-quiet"),
+                                   QStringLiteral("--ao=null")} + arguments);
+    if (!process.waitForFinished(60'000))
+        return std::nullopt;
+    return CliRun{double(timer.nsecsElapsed()) / 1e6, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+}
+
+constexpr int repeats = 7;
+
+void PlayOnceToFirstFrame(benchmark::State& state)
+{
+    LessonWindowOnEngine lesson(2.0);
+    if (!lesson.ok) {
+        state.SkipWithError("cannot write the lesson library");
+        return;
+    }
+    std::vector<double> ours, cli, cliStart;
+    for (auto _ : state) {
+        for (int i = 0; i < repeats; ++i) {
+            lesson.window->stop_Click();
+            QCoreApplication::processEvents();
+            const int before = lesson.player->framesRendered();
+            const auto start = Clock::now();
+            lesson.window->Label2_Click();
+            if (!waitUntil([&] { return lesson.player->framesRendered() > before; }, 5000)) {
+                state.SkipWithError("no frame presented");
+                return;
+            }
+            ours.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+
+            const QString file = QString::fromStdString(lesson.videoFile());
+            const auto one = runCli({QStringLiteral("--vo=null"), QStringLiteral("--frames=1"), file});
+            const auto none = runCli({QStringLiteral("--version")});
+            if (!one || !none) {
+                state.SkipWithError("the mpv command-line player is not available");
+                return;
+            }
+            cli.push_back(one->wallMs);
+            cliStart.push_back(none->wallMs);
+        }
+    }
+    const double oursMs = percentile(ours, 0.5), cliMs = percentile(cli, 0.5), startMs = percentile(cliStart, 0.5);
+    state.counters["ours_p50_ms"] = oursMs;
+    state.counters["mpv_cli_p50_ms"] = cliMs;
+    state.counters["mpv_cli_start_only_p50_ms"] = startMs;
+    state.counters["ratio_vs_cli"] = oursMs / cliMs;
+    state.counters["ratio_vs_cli_minus_start"] = oursMs / std::max(cliMs - startMs, 0.001);
+}
+BENCHMARK(PlayOnceToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void SlowMotionRegularity(benchmark::State& state)
+{
+    LessonWindowOnEngine lesson(10.0);
+    if (!lesson.ok) {
+        state.SkipWithError("cannot write the lesson library");
+        return;
+    }
+    std::vector<Clock::time_point> ticks;
+    std::vector<double> positions;
+    for (auto _ : state) {
+        lesson.window->Label2_Click();
+        waitUntil([&] { return lesson.player->playerState() == kelvo::VideoComponent::Playing; }, 5000);
+        QObject::connect(lesson.window->Timer4, &QTimer::timeout, [&] {
+            ticks.push_back(Clock::now());
+            positions.push_back(lesson.player->position());
+            if (ticks.size() == 101)
+                lesson.window->Timer4->stop();
+        });
+        lesson.window->SlowMotion_Click();
+        if (!waitUntil([&] { return ticks.size() == 101; }, 20'000)) {
+            state.SkipWithError("Timer4 did not tick 101 times");
+            return;
+        }
+    }
+    std::vector<double> periods;
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        periods.push_back(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+    state.counters["units_per_100_ticks"] = positions.back() - positions.front();
+    state.counters["frames_per_100_ticks"] = std::floor(positions.back() / 2) - std::floor(positions.front() / 2);
+    state.counters["tick_p50_ms"] = percentile(periods, 0.5);
+    state.counters["tick_p95_ms"] = percentile(periods, 0.95);
+    state.counters["tick_max_ms"] = percentile(periods, 1.0);
+}
+BENCHMARK(SlowMotionRegularity)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PlayingCpu(benchmark::State& state)
+{
+    LessonWindowOnEngine lesson(10.0);
+    if (!lesson.ok) {
+        state.SkipWithError("cannot write the lesson library");
+        return;
+    }
+    double oursCpu = 0, oursWall = 0;
+    std::optional<CliRun> plain, scaled;
+    for (auto _ : state) {
+        int ends = 0;
+        QObject::connect(lesson.player, &kelvo::VideoComponent::endOfPlayback, [&](int) { ++ends; });
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+        const auto start = Clock::now();
+        lesson.window->Label2_Click();
+        if (!waitUntil([&] { return ends == 1; }, 30'000)) {
+            state.SkipWithError("the lesson did not end");
+            return;
+        }
+        oursCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
+        oursWall = std::chrono::duration<double>(Clock::now() - start).count();
+
+        const QString file = QString::fromStdString(lesson.videoFile());
+        plain = runCli({QStringLiteral("--vo=null"), file});
+        // The window's fitted video size in kelvo1: 705 x 565 pixels, 32-bit.
+        scaled = runCli({QStringLiteral("--vo=null"), QStringLiteral("--vf=scale=705:565,format=bgr0"), file});
+        if (!plain || !scaled) {
+            state.SkipWithError("the mpv command-line player is not available");
+            return;
+        }
+    }
+    state.counters["ours_cpu_s"] = oursCpu;
+    state.counters["ours_wall_s"] = oursWall;
+    state.counters["ours_core_pct"] = 100 * oursCpu / oursWall;
+    state.counters["mpv_cli_null_cpu_s"] = plain->cpu;
+    state.counters["mpv_cli_scaled_cpu_s"] = scaled->cpu;
+    state.counters["ratio_vs_cli_null"] = oursCpu / plain->cpu;
+    state.counters["ratio_vs_cli_scaled"] = oursCpu / scaled->cpu;
+}
+BENCHMARK(PlayingCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
