@@ -41,6 +41,6 @@ inline constexpr const char* yes = "yes";
 inline constexpr const char* no = "no";
 inline constexpr const char* renderToMemory = "libmpv";
 inline constexpr const char* nullAudio = "null";
-inline constexpr const char* memoryPixelFormat = "rgb0";  // R, G, B, padding: QImage::Format_RGBX8888
+inline constexpr const char* memoryPixelFormat = "bgr0";  // B, G, R, padding: QImage::Format_RGB32 in memory
 
 }  // namespace kelvo::mpv

@@ -36,7 +36,7 @@ MpvVideoSurface::Target MpvVideoSurface::target()
             image_ = QImage();
             return {};
         }
-        image_ = QImage(buffer_.get(), width, height, qsizetype(stride), QImage::Format_RGBX8888);
+        image_ = QImage(buffer_.get(), width, height, qsizetype(stride), QImage::Format_RGB32);
         image_.setDevicePixelRatio(ratio);
         image_.fill(Qt::black);
         hasFrame_ = false;

@@ -20,7 +20,8 @@ public:
     ~MpvVideoSurface() override;
 
     // The memory the renderer draws into: the widget's size in device pixels,
-    // lines aligned to 64 bytes as the software renderer prefers them.
+    // lines aligned to 64 bytes as the software renderer prefers them, pixels
+    // as QImage::Format_RGB32 (the format Qt paints from without converting).
     struct Target {
         void* pixels = nullptr;
         std::size_t stride = 0;
