@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,33 @@ TEST_F(LessonPlayback, MuteSilencesAndSoundOnUnmutes)
     window->videomuteoff_Click();
     EXPECT_FALSE(player->engineMute());
     EXPECT_TRUE(isShown(window->Videomute));
+}
+
+
+TEST_F(LessonPlayback, TheFullScreenChoiceHoldsForEveryLessonOfRotateAllAndEscReturns)
+{
+    open(3, 1.0);
+    int ends = 0;
+    QObject::connect(player, &VideoComponent::endOfPlayback, [&](int) { ++ends; });
+    window->Arepeat_Click();
+    window->FullScreenLabel_Click();
+    window->FullScreenEsc_Click();
+    ASSERT_NE(player->fullScreenWindow(), nullptr);
+    EXPECT_TRUE(player->fullScreenWindow()->isFullScreen());
+    EXPECT_EQ(window->FullScreenOn, 1);
+    EXPECT_LT(test::frameShownBy(player->fullScreenWindow()).value_or(100), 13) << "from the lesson's beginning";
+
+    ASSERT_TRUE(waitUntil([&] { return ends == 1 && player->playerState() == VideoComponent::Playing; }, 5000));
+    EXPECT_EQ(loaded(), lessonFile("B-2"));
+    ASSERT_NE(player->fullScreenWindow(), nullptr) << "the next lesson stays full screen";
+
+    // Esc returns to the window; the choice stays, so the next lesson is full screen again.
+    QTest::keyClick(player->fullScreenWindow(), Qt::Key_Escape);
+    EXPECT_EQ(player->fullScreenWindow(), nullptr);
+    EXPECT_EQ(window->FullScreenOn, 1);
+    ASSERT_TRUE(waitUntil([&] { return ends == 2 && player->playerState() == VideoComponent::Playing; }, 5000));
+    EXPECT_EQ(loaded(), lessonFile("C-3"));
+    EXPECT_NE(player->fullScreenWindow(), nullptr);
 }
 
 }  // namespace
