@@ -16,10 +16,9 @@ struct WholeFile {
 // Reads a file whole without creating it; a missing file is an error.
 WholeFile readWholeDatabase(const std::string& path);
 
-// Writes a scratch file (wc.ddt, we.ddt) whole, created or emptied first.
-// Scratch files are only ever read back within the rewrite that wrote them
-// and every rewrite starts them afresh, so they are not flushed to disk; the
-// durable, atomic replace is kept for wd.ddt itself.
+// Writes the scratch list we.ddt whole, created anew. It is never read back,
+// so it is not flushed to disk; wd.ddt and wc.ddt take the durable, atomic
+// replace.
 FileResult writeScratchFile(const std::string& path, std::string_view bytes);
 
 // Slots 1 to 999 of a database as the rewrites use it: the bytes, filled up

@@ -133,7 +133,7 @@ FileResult PackFile(const LibraryFiles& files)
     if (!database.result)
         return database.result;
     const std::string packed = packDatabase(database.bytes);
-    if (auto written = writeScratchFile(files.scratchCopy, packed); !written)
+    if (auto written = replaceFileContents(files.scratchCopy, packed); !written)
         return written;
     if (packed == database.bytes)
         return {};
@@ -163,7 +163,7 @@ SlotSearch removeLessonRecord(std::string_view trimmedCode, const LibraryFiles& 
         bytes.resize(at + LessonRecord::length, ' ');
     bytes.replace(at, LessonRecord::length, emptied(image.record(search.slot)).bytes());
     const std::string packed = packDatabase(bytes);
-    if (auto written = writeScratchFile(files.scratchCopy, packed); !written) {
+    if (auto written = replaceFileContents(files.scratchCopy, packed); !written) {
         search.result = written;
         return search;
     }

@@ -72,7 +72,7 @@ FileResult SortFile(const LibraryFiles& files)
         return {};
     if (auto written = writeScratchFile(files.scratchList, sorted.scratchList); !written)
         return written;
-    if (auto written = writeScratchFile(files.scratchCopy, sorted.database); !written)
+    if (auto written = replaceFileContents(files.scratchCopy, sorted.database); !written)
         return written;
     // A database already in order is left as it is: same bytes, no rewrite.
     if (sorted.database == database.bytes)

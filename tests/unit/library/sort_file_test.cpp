@@ -177,15 +177,16 @@ TEST_F(SortFileFiles, AWriteFailureLeavesTheDatabaseAsItWas)
 {
     const std::string before = test::fixtureDatabase({{1, "B-1", "bee"}, {2, "A-1", "ay"}});
     test::writeWholeFile(database, before);
-    // The scratch files are written; the replace of wd.ddt fails at once, part-way or at its last byte.
+    // The scratch list is written; the safe replace of wc.ddt (the first
+    // durable write of the rewrite) fails at once, part-way or at its last byte.
     for (std::size_t limit : {std::size_t(0), std::size_t(4096), std::size_t(before.size() - 1)}) {
         setReplaceWriteLimitForTesting(limit);
         const auto result = SortFile();
         EXPECT_FALSE(result) << limit;
-        EXPECT_NE(result.error.find("wd.ddt"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("wc.ddt"), std::string::npos) << result.error;
         EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
         EXPECT_EQ(test::readWholeFile(database), before) << limit;
-        EXPECT_EQ(test::filesIn(root.file("wd")), (std::vector<std::string>{"wc.ddt", "wd.ddt", "we.ddt"})) << limit;
+        EXPECT_EQ(test::filesIn(root.file("wd")), (std::vector<std::string>{"wd.ddt", "we.ddt"})) << limit;
     }
     setReplaceWriteLimitForTesting(std::nullopt);
     ASSERT_TRUE(SortFile());
