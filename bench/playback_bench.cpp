@@ -202,6 +202,8 @@ void SlowMotionRegularity(benchmark::State& state)
     state.counters["tick_p50_ms"] = percentile(periods, 0.5);
     state.counters["tick_p95_ms"] = percentile(periods, 0.95);
     state.counters["tick_max_ms"] = percentile(periods, 1.0);
+    // Which tick was slowest (1 = the period ending at the second tick), to tell a start-up cost from a stall.
+    state.counters["tick_max_at"] = double(std::max_element(periods.begin(), periods.end()) - periods.begin() + 1);
 }
 BENCHMARK(SlowMotionRegularity)->Iterations(1)->Unit(benchmark::kMillisecond);
 
