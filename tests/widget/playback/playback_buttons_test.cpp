@@ -206,7 +206,7 @@ const StepCase stepCases[] = {
     {"RewindFar", &frmSpell::Rewind_Click, 200, 150},  {"RewindJustAbove50", &frmSpell::Rewind_Click, 51, 1},
     {"RewindAt50", &frmSpell::Rewind_Click, 50, 50},   {"RewindBelow50", &frmSpell::Rewind_Click, 20, 20},
     {"ForwardAt0", &frmSpell::Forward_Click, 0, 0},    {"ForwardFrom1", &frmSpell::Forward_Click, 1, 51},
-    {"ForwardPastTheEnd", &frmSpell::Forward_Click, 240, 290},
+    {"ForwardFar", &frmSpell::Forward_Click, 240, 290},
 };
 
 class RewindForward : public ::testing::TestWithParam<StepCase> {};
@@ -217,7 +217,7 @@ TEST_P(RewindForward, MoveFiftyUnitsOrNothing)
     PlaybackWindow p("kelvo1", 3, 1);
     p.w().Label2_Click();
     p.w().FullScreenLabel_Click();
-    p.video().setLengthValue(250);
+    p.video().setLengthValue(1000);
     p.video().setPositionValue(c.from);
     p.video().clearCalls();
 
@@ -232,6 +232,18 @@ TEST_P(RewindForward, MoveFiftyUnitsOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(Table, RewindForward, ::testing::ValuesIn(stepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlaybackShared, ForwardDoesNotConsultTheLength)
+{
+    PlaybackWindow p("kelvo", 3, 1);
+    p.w().Label2_Click();
+    p.video().setLengthValue(250);
+    p.video().setPositionValue(240);
+    p.video().clearCalls();
+    p.w().Forward_Click();
+    // What a position past the end shows is the player's business; the step is asked for all the same.
+    EXPECT_EQ(p.video().calls(), (std::vector<std::string>{"setPositionUnit(1)", "setPosition(290)"}));
+}
 
 TEST(PlaybackShared, PlayOnceShowsTheLessonAndClosesTheNotesAndThePrompt)
 {
