@@ -59,8 +59,11 @@ void ScriptedVideo::play()
     log("play()");
     if (file_.isEmpty())
         return;
-    if (rewindAtEnd_ && length_ > 0 && position_ >= length_)
+    if (length_ > 0 && position_ >= length_) {
+        if (!rewindAtEnd_)
+            return;  // stays at the end, as the real player does
         position_ = 0;
+    }
     state_ = Playing;
 }
 
@@ -86,8 +89,12 @@ void ScriptedVideo::close()
 void ScriptedVideo::setPosition(double units)
 {
     log("setPosition(" + number(units) + ")");
-    if (!file_.isEmpty())
-        position_ = std::max(units, 0.0);
+    if (file_.isEmpty())
+        return;
+    // Like the real player: never below 0, never past the length once it is known.
+    position_ = std::max(units, 0.0);
+    if (length_ > 0)
+        position_ = std::min(position_, length_);
 }
 
 void ScriptedVideo::setPositionUnit(int unit)

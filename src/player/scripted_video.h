@@ -1,8 +1,10 @@
 #pragma once
 // A video component that plays nothing: it records every call in order, acts
-// on its own state the way a player would (play makes it playing, pause
-// paused, stop and unload stopped) and raises its two events only when the
-// test asks. Widget tests steer the lesson window's rules with it.
+// on its own state the way MpvVideo does (play makes it playing, pause paused,
+// stop and unload stopped and back at 0; play at the end starts again only
+// with rewind at end; positions stay between 0 and the length) and raises its
+// two events only when the test asks. Widget tests steer the lesson window's
+// rules with it.
 #include <set>
 #include <string>
 #include <vector>

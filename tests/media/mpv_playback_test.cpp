@@ -258,3 +258,21 @@ TEST_F(Playback, MuteOnAndOffWhilePlaying)
 
 }  // namespace
 }  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+TEST(NoSoundDevice, TheEnginesOwnAudioChoicePlaysAsWell)
+{
+    qunsetenv("KELVO_AUDIO_OUTPUT");
+    MpvVideo video;  // the engine picks its audio output; with no device it falls back to none
+    test::showFrameSized(video);
+    int ends = 0;
+    QObject::connect(&video, &VideoComponent::endOfPlayback, [&](int) { ++ends; });
+    ASSERT_TRUE(video.setFile(shortVideo()));
+    video.play();
+    EXPECT_TRUE(waitUntil([&] { return ends == 1; }, 4000));
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -73,6 +73,16 @@ TEST(ScriptedVideo, PlayToEndRaisesEndThenStateChangeToStopped)
     EXPECT_EQ(video.position(), 250);
     video.play();  // rewind at end: starts again from the beginning
     EXPECT_EQ(video.position(), 0);
+    EXPECT_EQ(video.playerState(), VideoComponent::Playing);
+
+    video.setRewindAtEnd(false);
+    video.setPosition(300);  // past the end: the end
+    EXPECT_EQ(video.position(), 250);
+    video.stop();
+    video.setPosition(250);
+    video.play();  // at the end without rewind: stays there, stopped
+    EXPECT_EQ(video.position(), 250);
+    EXPECT_EQ(video.playerState(), VideoComponent::Stopped);
 }
 
 }  // namespace
