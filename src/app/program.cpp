@@ -3,10 +3,10 @@
 #include <clocale>
 
 #include <QApplication>
-#include <QWidget>
 
-#include "app/window_caption.h"
-#include "builds/control_spec.h"
+#include "app/window_registry.h"
+#include "help/link_failure_sound.h"
+#include "platform/error_sound.h"
 
 namespace kelvo {
 
@@ -16,10 +16,16 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    QWidget window;
-    window.setWindowTitle(windowCaption());
-    window.setFixedSize(profile.clientSize.width, profile.clientSize.height);
-    window.show();
+    // The error sound's engine starts with the first sound asked for, so a
+    // run that never needs it never starts it.
+    setLinkFailureSoundPlayer([&app](const std::string& path) {
+        static ErrorSound* const sound = new ErrorSound(&app);
+        sound->play(QString::fromLocal8Bit(path.c_str()));
+    });
+
+    // The start-up is the main menu's load step: it hands over to another
+    // build and ends, or shows the main menu or the lesson window.
+    showMainMenu(profile);
     return app.exec();
 }
 

@@ -1,11 +1,25 @@
 // The kelvo2 column of the main menu layout table, topmost control first.
 #include "builds/layout_column.h"
+#include "builds/placed_control.h"
 
 namespace kelvo {
 
 std::vector<ControlSpec> kelvo2MainMenuLayout()
 {
-    return {};
+    // The screen-size notice: an opaque label in the system's control colour,
+    // its text the build's screenNotice.
+    ControlSpec wrongres = placedControl("wrongres", ControlKind::Label, 5280, 5280, 8055, 4815);
+    wrongres.font = FontSpec{"MS Sans Serif", 12, false};
+    wrongres.backColor = 0xF0F0F0;
+    wrongres.border = true;
+    wrongres.wordWrap = true;
+    wrongres.hidden = true;
+    // The hot spots over the entries Quit, Get Lessons and View Lessons: transparent, no caption.
+    ControlSpec lblQuit = placedControl("lblQuit", ControlKind::Label, 5640, 8280, 2535, 1095);
+    ControlSpec lblHelp = placedControl("lblHelp", ControlKind::Label, 5640, 7080, 6495, 975);
+    ControlSpec lblSpell = placedControl("lblSpell", ControlKind::Label, 5640, 5760, 6135, 1095);
+
+    return {wrongres, lblQuit, lblHelp, lblSpell};
 }
 
 }  // namespace kelvo

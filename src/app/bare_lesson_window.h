@@ -1,0 +1,21 @@
+#pragma once
+// The window that stands in for the lesson window while no lesson window has
+// registered its opener: the program's caption and client area, and the
+// close handling every window but the main menu has.
+#include <QWidget>
+
+namespace kelvo {
+
+struct BuildProfile;
+
+class BareLessonWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BareLessonWindow(const BuildProfile& profile, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace kelvo

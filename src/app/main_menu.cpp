@@ -1,0 +1,150 @@
+#include "app/main_menu.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "app/control_set.h"
+#include "app/dispatch.h"
+#include "app/fixed_window.h"
+#include "app/main_menu_picture.h"
+#include "app/program_control.h"
+#include "app/start_flag.h"
+#include "app/window_registry.h"
+#include "builds/layout_column.h"
+#include "platform/fatal_report.h"
+#include "platform/install_paths.h"
+#include "platform/screen_size.h"
+
+namespace kelvo {
+
+namespace {
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+}  // namespace
+
+frmMain::frmMain(const BuildProfile& profile, QWidget* parent)
+    : QWidget(parent), profile_(profile)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowRole(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpFixedWindow(*this, profile);
+    // The window takes every key typed while it is active; no control takes the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
+
+    const auto& layout = profile.layoutColumn->mainMenu;
+    background_ = mainMenuPicture(profile, layout);
+    const ControlSet controls(this, layout);
+    wrongres = controls.label("wrongres");
+    lblQuit = controls.label("lblQuit");
+    lblHelp = controls.label("lblHelp");
+    lblSpell = controls.label("lblSpell");
+    wrongres->setText(text(profile.screenNotice));
+
+    connect(lblSpell, &ClickLabel::clicked, this, &frmMain::lblSpell_Click);
+    connect(lblHelp, &ClickLabel::clicked, this, &frmMain::lblHelp_Click);
+    connect(lblQuit, &ClickLabel::clicked, this, &frmMain::lblQuit_Click);
+    connect(wrongres, &ClickLabel::clicked, this, &frmMain::wrongres_Click);
+}
+
+frmMain::~frmMain() = default;
+
+frmMain::LoadOutcome frmMain::Form_Load()
+{
+    const QSize screen = primaryScreenPixels();
+    return Form_Load(PixelSize{screen.width(), screen.height()});
+}
+
+frmMain::LoadOutcome frmMain::Form_Load(PixelSize screen)
+{
+    const DispatchDecision decision = dispatchFor(profile_.dispatchColumn, screen);
+    if (decision.startBuild) {
+        startBuildAndEnd(*decision.startBuild);
+        return LoadOutcome::ProgramEnded;
+    }
+    if (decision.showNotice)
+        wrongres->show();
+
+    setEndOnClose(true);
+
+    const StartFlagRead startFlag = readStartFlag(paths::databaseFile());
+    if (!startFlag.ok)
+        endAfterReport(startFlag.error);
+    if (startFlag.value == 1) {
+        openLessonWindow(profile_, false);
+        hide();
+        closeWindowFromCode(this);
+        return LoadOutcome::LessonWindowShown;
+    }
+    return LoadOutcome::ShowMainMenu;
+}
+
+void frmMain::lblSpell_Click() { openLessons(profile_.menuClickStartsGuard); }
+
+void frmMain::lblHelp_Click() { openHelp(false); }
+
+void frmMain::lblQuit_Click() { quit(); }
+
+void frmMain::wrongres_Click() { quit(); }
+
+void frmMain::Form_KeyPress(int keyAscii)
+{
+    const int helpUpper = static_cast<unsigned char>(profile_.helpKey);
+    const int helpLower = helpUpper - 'A' + 'a';
+    if (keyAscii == 'V' || keyAscii == 'v')
+        openLessons(true);
+    else if (keyAscii == helpUpper || keyAscii == helpLower)
+        openHelp(true);
+    else if (keyAscii == 'Q' || keyAscii == 'q')
+        quit();
+}
+
+void frmMain::openLessons(bool startGuard)
+{
+    openLessonWindow(profile_, startGuard);
+    hide();
+}
+
+void frmMain::openHelp(bool closeMainMenu)
+{
+    showHelpPage(profile_);
+    hide();
+    // The main menu has no close handling of its own: closing it here leaves
+    // endOnClose as it is.
+    if (closeMainMenu)
+        close();
+}
+
+void frmMain::quit()
+{
+    hide();
+    QWidget* lesson = lessonWindow();
+    closeWindowFromCode(this);
+    closeWindowFromCode(lesson);
+    endProgram();
+}
+
+void frmMain::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1)
+        Form_KeyPress(typed.at(0).unicode());
+    event->accept();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    event->accept();
+}
+
+}  // namespace kelvo
