@@ -7,6 +7,8 @@
 #include "app/window_registry.h"
 #include "help/link_failure_sound.h"
 #include "platform/error_sound.h"
+#include "platform/fonts.h"
+#include "player/lesson_window_opener.h"
 
 namespace kelvo {
 
@@ -15,6 +17,10 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     QApplication app(argc, argv);
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    // The layout tables' faces draw with their metric-compatible substitutes.
+    installFontSubstitutions();
+    // The main menu reaches the lesson window through the opener it registers.
+    installLessonWindowOpener();
 
     // The error sound's engine starts with the first sound asked for, so a
     // run that never needs it never starts it.

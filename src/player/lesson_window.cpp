@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/fixed_window.h"
+#include "app/program_control.h"
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
 #include "player/lesson_list_box.h"
-#include "player/program_rules.h"
 #include "player/video_component.h"
 #include "player/window_controls.h"
 #include "player/window_label.h"

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "library/lesson_record.h"
-#include "platform/fonts.h"
 #include "player/window_controls.h"
 
 namespace kelvo::test {
@@ -37,7 +36,6 @@ std::vector<demo::DemoLesson> numberedLessons(int count)
 
 LessonWindowHarness::LessonWindowHarness(const std::string& build, const demo::DemoOptions& library)
 {
-    installFontSubstitutions();
     demo::DemoOptions options = library;
     options.videos = false;
     if (const FileResult written = demo::writeDemoLibrary(root_.path(), options); !written)
