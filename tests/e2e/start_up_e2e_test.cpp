@@ -3,6 +3,7 @@
 // window directly, Quit, the help page's return by restart, and the help
 // page's links with a recording stand-in browser and with a missing one.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ bool clickControl(E2eSession& session, const std::string& window, const ControlS
 
 class Session : public E2eSession {
 public:
-    Session(int width, int height, const std::string& startFlag = "") : E2eSession(width, height)
+    Session(int width, int height, const std::string& startFlag = "", bool windowManager = false)
+        : E2eSession(width, height, windowManager)
     {
         if (!ready() || !installExecutables())
             return;
@@ -117,6 +119,8 @@ struct ScreenCase {
     const char* running;
     bool notice;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.started << " on " << c.width << "x" << c.height; }
 
 class HandOverOnScreen : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -164,6 +168,8 @@ std::vector<ScreenCase> screenCases()
 INSTANTIATE_TEST_SUITE_P(Screens, HandOverOnScreen, ::testing::ValuesIn(screenCases()), [](const auto& info) {
     return std::string(info.param.started) + "_on_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 });
+
+void PrintTo(const BuildProfile* p, std::ostream* out) { *out << p->name; }
 
 class StartFlagOne : public ::testing::TestWithParam<const BuildProfile*> {};
 
@@ -217,6 +223,41 @@ TEST(QuitOnScreen, AClickOnTheNoticeEndsTheProgram)
     ASSERT_TRUE(clickControl(session, *menu, rowNamed(kelvoProfile().layoutColumn->mainMenu, "lblSpell")));
     EXPECT_TRUE(session.waitUntilNoneRunning(10s));
 }
+
+// Closing a window by its close box, as the window manager asks on Alt+F4,
+// with the window reached as the user reaches it.
+struct CloseBoxCase {
+    const char* name;
+    const char* keyToReach;  // typed into the main menu first; "" closes the main menu itself
+    const char* role;
+};
+
+void PrintTo(const CloseBoxCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseBox : public ::testing::TestWithParam<CloseBoxCase> {};
+
+TEST_P(CloseBox, EndsTheProgram)
+{
+    const CloseBoxCase c = GetParam();
+    Session session(800, 600, "", true);
+    ASSERT_TRUE(session.installed());
+    ASSERT_GT(session.start("kelvo"), 0);
+    const auto menu = windowWithRole(session, "frmMain", 30s);
+    ASSERT_TRUE(menu);
+    if (*c.keyToReach)
+        typeClosingKey(session, *menu, c.keyToReach);
+    const auto window = windowWithRole(session, c.role, 10s);
+    ASSERT_TRUE(window) << c.role << " does not show";
+    // Real key strokes to the focused window: the window manager takes Alt+F4.
+    ASSERT_TRUE(session.runOnDisplay("xdotool", {"windowactivate", "--sync", QString::fromStdString(*window)}));
+    ASSERT_TRUE(session.runOnDisplay("xdotool", {"key", "--clearmodifiers", "alt+F4"}));
+    EXPECT_TRUE(session.waitUntilNoneRunning(10s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseBox,
+                         ::testing::Values(CloseBoxCase{"MainMenu", "", "frmMain"}, CloseBoxCase{"LessonWindow", "v", "frmSpell"},
+                                           CloseBoxCase{"HelpPage", "h", "frmHelp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestartOnScreen, TheHelpPagesReturnButtonStartsTheBuildAnew)
 {

@@ -2,6 +2,7 @@
 // started before the process ends, or whether the build stays and shows its
 // screen-size notice.
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ struct DispatchCase {
     const char* kelvo1;
     const char* kelvo2;
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 std::string describe(const DispatchDecision& decision)
 {

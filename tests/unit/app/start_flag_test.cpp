@@ -1,5 +1,6 @@
 // startFlag as the start-up reads it from the first 21 bytes of record 9999.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ struct FlagCase {
     std::string field;
     long value;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* out) { *out << '"' << c.field << '"'; }
 
 class StartFlagField : public ::testing::TestWithParam<FlagCase> {};
 

@@ -1,5 +1,6 @@
 // The help page's page addresses per build, and host settings that could
 // change what an address points at are refused.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ struct AddressCase {
 const BuildProfile* kelvoColumn() { return &kelvoProfile(); }
 const BuildProfile* kelvo1Column() { return &kelvo1Profile(); }
 const BuildProfile* kelvo2Column() { return &kelvo2Profile(); }
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.profile()->name << " " << c.control; }
 
 class LinkAddresses : public ::testing::TestWithParam<AddressCase> {};
 

@@ -1,6 +1,7 @@
 // The main menu per build: its window, its controls' places and stacking,
 // the hot spots, the keys and the screen-size notice.
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace {
 using test::ProgramHarness;
 
 const BuildProfile* const everyBuild[] = {&kelvoProfile(), &kelvo1Profile(), &kelvo2Profile()};
+
+void PrintTo(const BuildProfile* p, std::ostream* out) { *out << p->name; }
 
 std::string buildName(const ::testing::TestParamInfo<const BuildProfile*>& info) { return std::string(info.param->name); }
 
@@ -201,6 +204,8 @@ struct KeyCase {
     char key;
     Action action;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.profile->name << " key " << int(c.key); }
 
 class MainMenuKeys : public ::testing::TestWithParam<KeyCase> {};
 

@@ -1,5 +1,6 @@
 // RestartProgram and the endOnClose protocol every window but the main menu
 // follows.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,8 @@ TEST(Quit, ClosesTheLessonWindowWithoutItsCloseEndingTheProgramThenEnds)
     EXPECT_EQ(lessonWindow(), nullptr);
     EXPECT_EQ(mainMenu(), nullptr);
 }
+
+void PrintTo(const BuildProfile* p, std::ostream* out) { *out << p->name; }
 
 class Restart : public ::testing::TestWithParam<const BuildProfile*> {};
 

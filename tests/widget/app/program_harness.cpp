@@ -2,14 +2,13 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
 #include "app/bare_lesson_window.h"
-#include "app/main_menu.h"
 #include "app/program_control.h"
 #include "app/window_registry.h"
-#include "help/help_page.h"
 #include "library/lesson_record.h"
 #include "platform/install_paths.h"
 #include "platform/screen_size.h"
@@ -32,9 +31,9 @@ ProgramHarness::ProgramHarness(const BuildProfile& profile)
 
 ProgramHarness::~ProgramHarness()
 {
-    delete helpPage();
-    delete mainMenu();
-    delete lessonWindow();
+    // Every window the test made, closed or not (a closed window waits for
+    // the event loop to delete it).
+    qDeleteAll(QApplication::topLevelWidgets());
     setLessonWindowOpener(nullptr);
     setProgramEndForTesting(nullptr);
     setScreenPixelsForTesting(std::nullopt);

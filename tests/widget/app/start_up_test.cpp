@@ -1,6 +1,7 @@
 // The start-up: the hand-over to another build by screen size, endOnClose,
 // startFlag choosing between the main menu and the lesson window, and the
 // failures that end the program after a report.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ struct HandOverCase {
     int width, height;
     const char* started;  // the build whose executable starts
 };
+
+void PrintTo(const HandOverCase& c, std::ostream* out) { *out << c.profile->name << " on " << c.width << "x" << c.height; }
 
 class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 
@@ -68,6 +71,8 @@ struct StayCase {
     bool lessonWindow;      // the lesson window shows instead of the main menu
     bool notice;            // the main menu shows its notice
 };
+
+void PrintTo(const StayCase& c, std::ostream* out) { *out << c.width << "x" << c.height << " startFlag \"" << c.startFlag << '"'; }
 
 class Staying : public ::testing::TestWithParam<StayCase> {};
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,8 @@ QColor borderOf(QWidget* label)
     const QImage image = label->grab().toImage();
     return image.pixelColor(0, image.height() / 2);
 }
+
+void PrintTo(const BuildProfile* p, std::ostream* out) { *out << p->name; }
 
 class HelpPage : public ::testing::TestWithParam<const BuildProfile*> {
 protected:
@@ -365,6 +368,8 @@ struct ReturnCase {
     Way way;
     Outcome outcome;
 };
+
+void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.profile->name << " way " << int(c.way); }
 
 std::string returnCaseName(const ::testing::TestParamInfo<ReturnCase>& info)
 {
