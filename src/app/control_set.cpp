@@ -13,11 +13,11 @@ namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
-QFont labelFont(const FontSpec& spec)
+QFont labelFont(const FontSpec& controlRow)
 {
-    QFont font(text(spec.face));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+    QFont font(text(controlRow.face));
+    font.setPointSizeF(controlRow.points);
+    font.setBold(controlRow.bold);
     return font;
 }
 
@@ -25,63 +25,63 @@ QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFF
 
 // Colours and the border as one style sheet: the border is a black line
 // whatever the text colour is.
-QString styleOf(const ControlSpec& spec)
+QString styleOf(const ControlSpec& controlRow)
 {
     QString style = QStringLiteral("QLabel {");
-    if (spec.textColor)
-        style += QStringLiteral(" color: %1;").arg(colourName(*spec.textColor));
-    style += spec.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*spec.backColor))
+    if (controlRow.textColor)
+        style += QStringLiteral(" color: %1;").arg(colourName(*controlRow.textColor));
+    style += controlRow.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*controlRow.backColor))
                             : QStringLiteral(" background: transparent;");
-    style += spec.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
+    style += controlRow.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
     style += QStringLiteral(" padding: 0px; margin: 0px; }");
     return style;
 }
 
-void applyCommon(QLabel& control, const ControlSpec& spec)
+void applyCommon(QLabel& control, const ControlSpec& controlRow)
 {
-    control.setObjectName(text(spec.name));
-    control.setGeometry(layoutBox(spec));
-    control.setStyleSheet(styleOf(spec));
-    QString tooltip = text(spec.tooltip);
-    if (spec.appendSiteHost && !tooltip.isEmpty())
+    control.setObjectName(text(controlRow.name));
+    control.setGeometry(layoutBox(controlRow));
+    control.setStyleSheet(styleOf(controlRow));
+    QString tooltip = text(controlRow.tooltip);
+    if (controlRow.appendSiteHost && !tooltip.isEmpty())
         tooltip += QString::fromStdString(settings::siteHost());
     control.setToolTip(tooltip);
-    control.setVisible(!spec.hidden);
+    control.setVisible(!controlRow.hidden);
 }
 
-void makeLabel(QLabel& label, const ControlSpec& spec)
+void makeLabel(QLabel& label, const ControlSpec& controlRow)
 {
-    applyCommon(label, spec);
-    QString caption = text(spec.caption);
-    if (spec.appendSiteHost)
+    applyCommon(label, controlRow);
+    QString caption = text(controlRow.caption);
+    if (controlRow.appendSiteHost)
         caption += QString::fromStdString(settings::siteHost());
     label.setTextFormat(Qt::PlainText);
     label.setText(caption);
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A label's caption wraps at its width.
     label.setWordWrap(true);
-    if (spec.font)
-        label.setFont(labelFont(*spec.font));
-    label.setEnabled(spec.enabled);
+    if (controlRow.font)
+        label.setFont(labelFont(*controlRow.font));
+    label.setEnabled(controlRow.enabled);
 }
 
-void makePicture(QLabel& picture, const ControlSpec& spec)
+void makePicture(QLabel& picture, const ControlSpec& controlRow)
 {
-    applyCommon(picture, spec);
-    const QRect box = layoutBox(spec);
-    picture.setPixmap(artwork(spec.image, box.size()));
-    picture.setScaledContents(spec.stretch);
+    applyCommon(picture, controlRow);
+    const QRect box = layoutBox(controlRow);
+    picture.setPixmap(artwork(controlRow.image, box.size()));
+    picture.setScaledContents(controlRow.stretch);
     picture.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A disabled picture never takes the pointer: clicks and tooltips belong
     // to the control beneath. It keeps drawing its image as it is.
-    picture.setAttribute(Qt::WA_TransparentForMouseEvents, !spec.enabled);
+    picture.setAttribute(Qt::WA_TransparentForMouseEvents, !controlRow.enabled);
 }
 
 }  // namespace
 
-QRect layoutBox(const ControlSpec& spec)
+QRect layoutBox(const ControlSpec& controlRow)
 {
-    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
+    return {twipsToPixels(controlRow.left), twipsToPixels(controlRow.top), twipsToPixels(controlRow.width), twipsToPixels(controlRow.height)};
 }
 
 const ControlSpec& layoutRow(const std::vector<ControlSpec>& table, std::string_view name)

@@ -16,7 +16,7 @@
 namespace kelvo {
 
 // The box of a row in pixels of the client area.
-QRect layoutBox(const ControlSpec& spec);
+QRect layoutBox(const ControlSpec& controlRow);
 // The row of a table by control name; throws std::out_of_range when missing.
 const ControlSpec& layoutRow(const std::vector<ControlSpec>& table, std::string_view name);
 

@@ -10,14 +10,14 @@ namespace kelvo::rows {
 // Any control at its place.
 inline ControlSpec control(std::string_view name, ControlKind kind, int left, int top, int width, int height)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = kind;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = kind;
+    controlRow.left = left;
+    controlRow.top = top;
+    controlRow.width = width;
+    controlRow.height = height;
+    return controlRow;
 }
 
 // A transparent label without a caption: it draws nothing, carries the
@@ -25,16 +25,16 @@ inline ControlSpec control(std::string_view name, ControlKind kind, int left, in
 inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, int height,
                            std::string_view tooltip, bool hidden = false)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = ControlKind::Label;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.tooltip = tooltip;
-    spec.hidden = hidden;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = ControlKind::Label;
+    controlRow.left = left;
+    controlRow.top = top;
+    controlRow.width = width;
+    controlRow.height = height;
+    controlRow.tooltip = tooltip;
+    controlRow.hidden = hidden;
+    return controlRow;
 }
 
 // A disabled picture of the button row or the full-screen offer: its artwork
@@ -42,19 +42,19 @@ inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, 
 inline ControlSpec facePicture(std::string_view name, int left, int top, int width, int height,
                                int imageWidth, int imageHeight, bool hidden = false)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = ControlKind::Picture;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.image = name;
-    spec.imageWidth = imageWidth;
-    spec.imageHeight = imageHeight;
-    spec.hidden = hidden;
-    spec.enabled = false;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = ControlKind::Picture;
+    controlRow.left = left;
+    controlRow.top = top;
+    controlRow.width = width;
+    controlRow.height = height;
+    controlRow.image = name;
+    controlRow.imageWidth = imageWidth;
+    controlRow.imageHeight = imageHeight;
+    controlRow.hidden = hidden;
+    controlRow.enabled = false;
+    return controlRow;
 }
 
 // A label with a caption on an opaque background.
@@ -62,36 +62,36 @@ inline ControlSpec notice(std::string_view name, int left, int top, int width, i
                           std::string_view caption, FontSpec font, unsigned backColor,
                           bool border, bool hidden)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = ControlKind::Label;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.caption = caption;
-    spec.font = font;
-    spec.backColor = backColor;
-    spec.border = border;
-    spec.wordWrap = true;
-    spec.hidden = hidden;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = ControlKind::Label;
+    controlRow.left = left;
+    controlRow.top = top;
+    controlRow.width = width;
+    controlRow.height = height;
+    controlRow.caption = caption;
+    controlRow.font = font;
+    controlRow.backColor = backColor;
+    controlRow.border = border;
+    controlRow.wordWrap = true;
+    controlRow.hidden = hidden;
+    return controlRow;
 }
 
 inline ControlSpec timer(std::string_view name, int intervalMs, bool on)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = ControlKind::Timer;
-    spec.intervalMs = intervalMs;
-    spec.timerOn = on;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = ControlKind::Timer;
+    controlRow.intervalMs = intervalMs;
+    controlRow.timerOn = on;
+    return controlRow;
 }
 
-inline ControlSpec with(ControlSpec spec, auto&& change)
+inline ControlSpec with(ControlSpec controlRow, auto&& change)
 {
-    change(spec);
-    return spec;
+    change(controlRow);
+    return controlRow;
 }
 
 }  // namespace kelvo::rows

@@ -9,14 +9,14 @@ namespace kelvo {
 
 inline ControlSpec placedControl(std::string_view name, ControlKind kind, int left, int top, int width, int height)
 {
-    ControlSpec spec;
-    spec.name = name;
-    spec.kind = kind;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    ControlSpec controlRow;
+    controlRow.name = name;
+    controlRow.kind = kind;
+    controlRow.left = left;
+    controlRow.top = top;
+    controlRow.width = width;
+    controlRow.height = height;
+    return controlRow;
 }
 
 }  // namespace kelvo

@@ -57,17 +57,17 @@ private:
 
 }  // namespace
 
-LessonListBox::LessonListBox(const ControlSpec& spec, QWidget* parent)
+LessonListBox::LessonListBox(const ControlSpec& controlRow, QWidget* parent)
     : QListWidget(parent)
 {
-    setObjectName(qtText(spec.name));
-    setGeometry(controlBox(spec));
-    setToolTip(qtText(spec.tooltip));
-    if (spec.font)
-        setFont(controlFont(*spec.font));
-    if (spec.textColor) {
+    setObjectName(qtText(controlRow.name));
+    setGeometry(layoutBox(controlRow));
+    setToolTip(qtText(controlRow.tooltip));
+    if (controlRow.font)
+        setFont(controlFont(*controlRow.font));
+    if (controlRow.textColor) {
         QPalette colours = palette();
-        colours.setColor(QPalette::Text, QColor::fromRgb(*spec.textColor));
+        colours.setColor(QPalette::Text, QColor::fromRgb(*controlRow.textColor));
         setPalette(colours);
     }
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,7 +76,7 @@ LessonListBox::LessonListBox(const ControlSpec& spec, QWidget* parent)
     setItemDelegate(new TabExpandingDelegate(this));
     setFrameShape(QFrame::Box);
     setLineWidth(1);
-    setVisible(!spec.hidden);
+    setVisible(!controlRow.hidden);
     connect(this, &QListWidget::currentRowChanged, this, &LessonListBox::onCurrentRowChanged);
 }
 

@@ -16,7 +16,7 @@ class LessonListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    LessonListBox(const ControlSpec& spec, QWidget* parent);
+    LessonListBox(const ControlSpec& controlRow, QWidget* parent);
 
     int listIndex() const { return index_; }
     // Sets the selected index; false when the index lies outside the list.

@@ -16,24 +16,20 @@ namespace kelvo {
 
 QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QRect controlBox(const ControlSpec& spec)
-{
-    return {twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width), twipsToPixels(spec.height)};
-}
 
-QFont controlFont(const FontSpec& spec) { return layoutFont(spec.face, spec.points, spec.bold); }
+QFont controlFont(const FontSpec& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
 
 namespace {
 
-void applyBox(QWidget& control, const ControlSpec& spec)
+void applyBox(QWidget& control, const ControlSpec& controlRow)
 {
-    control.setObjectName(qtText(spec.name));
-    control.setGeometry(controlBox(spec));
-    if (spec.font)
-        control.setFont(controlFont(*spec.font));
-    if (!spec.tooltip.empty())
-        control.setToolTip(qtText(spec.tooltip));
-    control.setVisible(!spec.hidden);
+    control.setObjectName(qtText(controlRow.name));
+    control.setGeometry(layoutBox(controlRow));
+    if (controlRow.font)
+        control.setFont(controlFont(*controlRow.font));
+    if (!controlRow.tooltip.empty())
+        control.setToolTip(qtText(controlRow.tooltip));
+    control.setVisible(!controlRow.hidden);
 }
 
 }  // namespace

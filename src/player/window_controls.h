@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 
+#include "app/control_set.h"
 #include "builds/control_spec.h"
 
 class QTimer;
@@ -22,10 +23,8 @@ namespace kelvo {
 
 // A table's text (captions, tooltips, names) as a QString.
 QString qtText(std::string_view text);
-// The box of a row in pixels of the client area.
-QRect controlBox(const ControlSpec& spec);
 // The font a row names, its points taken at 96 dots per inch.
-QFont controlFont(const FontSpec& spec);
+QFont controlFont(const FontSpec& controlRow);
 
 class WindowControls {
 public:

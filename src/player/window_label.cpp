@@ -13,34 +13,34 @@ QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFF
 
 // Colours and border as one style sheet, so the border is a plain black line
 // whatever colour the text has.
-QString styleOf(const ControlSpec& spec)
+QString styleOf(const ControlSpec& controlRow)
 {
     QString style = QStringLiteral("QLabel {");
-    style += QStringLiteral(" color: %1;").arg(colourName(spec.textColor.value_or(0x000000)));
-    style += spec.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*spec.backColor))
+    style += QStringLiteral(" color: %1;").arg(colourName(controlRow.textColor.value_or(0x000000)));
+    style += controlRow.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*controlRow.backColor))
                             : QStringLiteral(" background: transparent;");
-    style += spec.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
+    style += controlRow.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
     style += QStringLiteral(" padding: 0px; margin: 0px; }");
     return style;
 }
 
 }  // namespace
 
-WindowLabel::WindowLabel(const ControlSpec& spec, QWidget* parent)
+WindowLabel::WindowLabel(const ControlSpec& controlRow, QWidget* parent)
     : QLabel(parent)
 {
-    setObjectName(qtText(spec.name));
-    setGeometry(controlBox(spec));
-    setStyleSheet(styleOf(spec));
-    setToolTip(qtText(spec.tooltip));
+    setObjectName(qtText(controlRow.name));
+    setGeometry(layoutBox(controlRow));
+    setStyleSheet(styleOf(controlRow));
+    setToolTip(qtText(controlRow.tooltip));
     setTextFormat(Qt::PlainText);
-    setText(qtText(spec.caption));
+    setText(qtText(controlRow.caption));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(spec.wordWrap);
-    if (spec.font)
-        setFont(controlFont(*spec.font));
-    setEnabled(spec.enabled);
-    setVisible(!spec.hidden);
+    setWordWrap(controlRow.wordWrap);
+    if (controlRow.font)
+        setFont(controlFont(*controlRow.font));
+    setEnabled(controlRow.enabled);
+    setVisible(!controlRow.hidden);
 }
 
 void WindowLabel::setCaption(std::string_view ansiText) { setText(fromAnsi(ansiText)); }

@@ -14,7 +14,7 @@ class WindowLabel : public QLabel {
     Q_OBJECT
 
 public:
-    WindowLabel(const ControlSpec& spec, QWidget* parent);
+    WindowLabel(const ControlSpec& controlRow, QWidget* parent);
 
     // Sets the caption from 8-bit text in the system's code page.
     void setCaption(std::string_view ansiText);

@@ -8,20 +8,20 @@
 
 namespace kelvo {
 
-WindowPicture::WindowPicture(const ControlSpec& spec, QWidget* parent)
+WindowPicture::WindowPicture(const ControlSpec& controlRow, QWidget* parent)
     : QWidget(parent)
-    , stretch_(spec.stretch)
-    , border_(spec.border)
+    , stretch_(controlRow.stretch)
+    , border_(controlRow.border)
 {
-    setObjectName(qtText(spec.name));
-    setGeometry(controlBox(spec));
-    if (!spec.image.empty()) {
-        const QSize size = spec.imageWidth > 0 ? QSize(spec.imageWidth, spec.imageHeight) : controlBox(spec).size();
-        setPixmap(artwork(spec.image, size));
+    setObjectName(qtText(controlRow.name));
+    setGeometry(layoutBox(controlRow));
+    if (!controlRow.image.empty()) {
+        const QSize size = controlRow.imageWidth > 0 ? QSize(controlRow.imageWidth, controlRow.imageHeight) : layoutBox(controlRow).size();
+        setPixmap(artwork(controlRow.image, size));
     }
-    setEnabled(spec.enabled);
-    setAttribute(Qt::WA_TransparentForMouseEvents, !spec.enabled);
-    setVisible(!spec.hidden);
+    setEnabled(controlRow.enabled);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !controlRow.enabled);
+    setVisible(!controlRow.hidden);
 }
 
 QImage readPictureFile(const QString& path)

@@ -16,7 +16,7 @@ class WindowPicture : public QWidget {
     Q_OBJECT
 
 public:
-    WindowPicture(const ControlSpec& spec, QWidget* parent);
+    WindowPicture(const ControlSpec& controlRow, QWidget* parent);
 
     // Loads a picture file (JPEG and the other formats Qt reads). A file that
     // cannot be loaded leaves the picture showing what it showed.
