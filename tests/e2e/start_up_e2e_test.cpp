@@ -15,70 +15,12 @@
 #include "builds/layout_column.h"
 #include "demo_library.h"
 #include "e2e/e2e_session.h"
+#include "e2e/e2e_windows.h"
 
 namespace kelvo::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-const BuildProfile& profileNamed(const std::string& name)
-{
-    if (name == "kelvo1")
-        return kelvo1Profile();
-    if (name == "kelvo2")
-        return kelvo2Profile();
-    return kelvoProfile();
-}
-
-const ControlSpec& rowNamed(const std::vector<ControlSpec>& table, std::string_view name)
-{
-    for (const ControlSpec& row : table)
-        if (row.name == name)
-            return row;
-    throw std::out_of_range(std::string(name));
-}
-
-// The visible program window whose role (frmMain, frmSpell, frmHelp) is given.
-std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role, std::chrono::milliseconds timeout)
-{
-    std::optional<std::string> found;
-    E2eSession::pollUntil(
-        [&] {
-            const auto ids = session.runOnDisplay("xdotool", {"search", "--onlyvisible", "--name", "^Tarvello Kestrova"});
-            if (!ids)
-                return false;
-            for (const QString& id : QString::fromStdString(*ids).split('\n', Qt::SkipEmptyParts)) {
-                const auto property = session.runOnDisplay("xprop", {"-id", id, "WM_WINDOW_ROLE"});
-                if (property && property->find("\"" + role + "\"") != std::string::npos) {
-                    found = id.toStdString();
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeout);
-    return found;
-}
-
-// Share of the on-screen pixels of a control's box that have the colour.
-double shareOfColour(E2eSession& session, const std::string& window, const ControlSpec& row, QRgb colour)
-{
-    const auto g = session.geometry(window);
-    const std::string shot = session.root().file("shot.png");
-    if (!g || !session.screenshot(shot))
-        return -1;
-    const QImage image = QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
-    const QRect box = QRect(g->x + twipsToPixels(row.left), g->y + twipsToPixels(row.top), twipsToPixels(row.width),
-                            twipsToPixels(row.height))
-                          .intersected(image.rect());
-    if (box.isEmpty())
-        return -1;
-    long same = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            same += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return double(same) / double(box.width() * box.height());
-}
 
 // Types a key that closes the window it is typed into (quit, or the help key
 // that closes the main menu). The window goes on the key press, so xdotool's
@@ -87,12 +29,6 @@ double shareOfColour(E2eSession& session, const std::string& window, const Contr
 void typeClosingKey(E2eSession& session, const std::string& window, const std::string& key)
 {
     (void)session.key(window, key);
-}
-
-// Clicks the centre of a control of a window.
-bool clickControl(E2eSession& session, const std::string& window, const ControlSpec& row)
-{
-    return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2);
 }
 
 class Session : public E2eSession {

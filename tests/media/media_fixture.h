@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include "support/frame_number.h"
+
 namespace kelvo {
 class MpvVideo;
 }
@@ -19,10 +21,6 @@ namespace kelvo::test {
 // made on first use and kept in the build tree for later test processes.
 std::string lessonVideo(double seconds);
 
-// The frame number drawn in a picture of a whole 352 x 288 frame fitted into
-// `image` (aspect kept, black bars). Empty when the cells cannot be read
-// (black picture, no frame).
-std::optional<int> frameNumberIn(const QImage& image);
 std::optional<int> frameShownBy(QWidget* widget);
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; true when it held.

@@ -1,0 +1,110 @@
+#include "e2e/e2e_windows.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include <QString>
+#include <QStringList>
+
+#include "builds/layout_column.h"
+
+namespace kelvo::e2e {
+
+const BuildProfile& profileNamed(const std::string& name)
+{
+    if (name == "kelvo1")
+        return kelvo1Profile();
+    if (name == "kelvo2")
+        return kelvo2Profile();
+    return kelvoProfile();
+}
+
+const ControlSpec& rowNamed(const std::vector<ControlSpec>& table, std::string_view name)
+{
+    for (const ControlSpec& row : table)
+        if (row.name == name)
+            return row;
+    throw std::out_of_range(std::string(name));
+}
+
+std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role, std::chrono::milliseconds timeout)
+{
+    std::optional<std::string> found;
+    E2eSession::pollUntil(
+        [&] {
+            const auto ids = session.runOnDisplay("xdotool", {"search", "--onlyvisible", "--name", "^Tarvello Kestrova"});
+            if (!ids)
+                return false;
+            for (const QString& id : QString::fromStdString(*ids).split('\n', Qt::SkipEmptyParts)) {
+                const auto property = session.runOnDisplay("xprop", {"-id", id, "WM_WINDOW_ROLE"});
+                if (property && property->find("\"" + role + "\"") != std::string::npos) {
+                    found = id.toStdString();
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+QImage screenImage(E2eSession& session)
+{
+    const std::string shot = session.root().file("screen.png");
+    if (!session.screenshot(shot))
+        return {};
+    return QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const ControlSpec& row)
+{
+    const auto g = session.geometry(window);
+    if (!g)
+        return std::nullopt;
+    return QRect(g->x + twipsToPixels(row.left), g->y + twipsToPixels(row.top), twipsToPixels(row.width),
+                 twipsToPixels(row.height));
+}
+
+double shareOfColour(E2eSession& session, const std::string& window, const ControlSpec& row, QRgb colour)
+{
+    const auto placed = controlBox(session, window, row);
+    const QImage image = screenImage(session);
+    if (!placed || image.isNull())
+        return -1;
+    const QRect box = placed->intersected(image.rect());
+    if (box.isEmpty())
+        return -1;
+    long same = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            same += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return double(same) / double(box.width() * box.height());
+}
+
+QRgb averageColour(const QImage& image, const QRect& box)
+{
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    const QRect inside = box.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            r += qRed(pixel);
+            g += qGreen(pixel);
+            b += qBlue(pixel);
+            ++n;
+        }
+    }
+    return n ? qRgb(int(r / n), int(g / n), int(b / n)) : 0;
+}
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+bool clickControl(E2eSession& session, const std::string& window, const ControlSpec& row)
+{
+    return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2);
+}
+
+}  // namespace kelvo::e2e

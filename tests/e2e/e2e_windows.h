@@ -1,0 +1,42 @@
+#pragma once
+// Finding the program's windows and their controls on the Xvfb screen: each
+// build's layout column gives the places, the window role tells the windows
+// apart, and screenshots are read back as pictures.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+
+#include "builds/build_profile.h"
+#include "builds/control_spec.h"
+#include "e2e/e2e_session.h"
+
+namespace kelvo::e2e {
+
+const BuildProfile& profileNamed(const std::string& name);
+const ControlSpec& rowNamed(const std::vector<ControlSpec>& table, std::string_view name);
+
+// The visible program window whose role (frmMain, frmSpell, frmHelp) is given.
+std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role,
+                                          std::chrono::milliseconds timeout);
+
+// The whole screen as a picture; a null picture when it cannot be taken.
+QImage screenImage(E2eSession& session);
+// The on-screen box of a control of a window, in screen pixels.
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const ControlSpec& row);
+// Share of the on-screen pixels of a control's box that have the colour.
+double shareOfColour(E2eSession& session, const std::string& window, const ControlSpec& row, QRgb colour);
+
+// Average colour of a box of a picture, and the distance of two colours
+// (sum of the three channels' differences).
+QRgb averageColour(const QImage& image, const QRect& box);
+int colourDistance(QRgb a, QRgb b);
+
+// Clicks the centre of a control of a window.
+bool clickControl(E2eSession& session, const std::string& window, const ControlSpec& row);
+
+}  // namespace kelvo::e2e
