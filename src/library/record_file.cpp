@@ -1,6 +1,7 @@
 #include "library/record_file.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kelvo {
 
@@ -41,20 +42,25 @@ std::string RecordFile::readHead(int recordNumber, std::size_t count)
 
 std::vector<LessonRecord> RecordFile::readRange(int first, int count)
 {
-    std::vector<LessonRecord> records(static_cast<std::size_t>(count));
-    if (!file_.isOpen() || count <= 0 || first < 1)
+    std::vector<LessonRecord> records(static_cast<std::size_t>(std::max(count, 0)));
+    if (!file_.isOpen() || count <= 0)
         return records;
-    const qint64 start = offsetOf(first);
+    // Numbers below 1 name no record: they read as blanks, as records past
+    // the end do, and the records from 1 on read as they stand.
+    const int skipped = first < 1 ? static_cast<int>(std::min<qint64>(1 - static_cast<qint64>(first), count)) : 0;
+    if (skipped == count)
+        return records;
+    const qint64 start = offsetOf(first + skipped);
     if (start >= file_.size())
         return records;
     QByteArray bytes;
     if (file_.seek(start))
-        bytes = file_.read(static_cast<qint64>(count) * LessonRecord::length);
-    for (int i = 0; i < count; ++i) {
+        bytes = file_.read(static_cast<qint64>(count - skipped) * LessonRecord::length);
+    for (int i = 0; i < count - skipped; ++i) {
         const qint64 at = static_cast<qint64>(i) * LessonRecord::length;
         if (at >= bytes.size())
             break;
-        records[static_cast<std::size_t>(i)] = LessonRecord::fromBytes(
+        records[static_cast<std::size_t>(skipped + i)] = LessonRecord::fromBytes(
             std::string_view(bytes.constData() + at, static_cast<std::size_t>(std::min<qint64>(LessonRecord::length, bytes.size() - at))));
     }
     return records;

@@ -26,7 +26,9 @@ public:
     LessonRecord read(int recordNumber);
     // The first `count` bytes of a record, as the main menu reads the state record.
     std::string readHead(int recordNumber, std::size_t count);
-    // Records first .. first + count - 1 in one read.
+    // Records first .. first + count - 1 in one read, each as read(n) gives
+    // it (numbers below 1 and past the end read as blanks); none for a count
+    // below 1.
     std::vector<LessonRecord> readRange(int first, int count);
 
     FileResult write(int recordNumber, const LessonRecord& record);

@@ -132,6 +132,38 @@ TEST_F(RecordFileTest, PartialLastRecordReadsAsBlanksBeyondTheBytes)
     EXPECT_EQ(record.description(), std::string(80, ' '));
 }
 
+TEST_F(RecordFileTest, ReadRangeGivesEachRecordAsReadDoes)
+{
+    // Three records, the last one partial; numbers below 1 or past the end read as blanks.
+    test::writeWholeFile(database, std::string("R-1") + std::string(98, ' ') + "R-2" + std::string(98, ' ') + "R-3");
+    RecordFile file;
+    ASSERT_TRUE(file.open(database));
+    struct Case {
+        int first, count;
+        std::vector<std::string> codes;  // trimmed; "" for a blank record
+    };
+    const Case cases[] = {
+        {1, 3, {"R-1", "R-2", "R-3"}},
+        {2, 4, {"R-2", "R-3", "", ""}},
+        {0, 3, {"", "R-1", "R-2"}},
+        {-2, 4, {"", "", "", "R-1"}},
+        {-5, 2, {"", ""}},
+        {4, 2, {"", ""}},
+        {1, 0, {}},
+        {1, -1, {}},
+        {0, -5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("first " + std::to_string(c.first) + ", count " + std::to_string(c.count));
+        const std::vector<LessonRecord> records = file.readRange(c.first, c.count);
+        ASSERT_EQ(records.size(), c.codes.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(trimCode(records[i].code()), c.codes[i]);
+            EXPECT_EQ(records[i], file.read(c.first + static_cast<int>(i)));
+        }
+    }
+}
+
 TEST_F(RecordFileTest, WritingBeyondTheEndFillsTheGapWithBlanks)
 {
     RecordFile file;
