@@ -1,6 +1,10 @@
 #include "library/record_file.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <algorithm>
 
 namespace kelvo {
@@ -18,7 +22,9 @@ FileResult RecordFile::open(const std::string& path)
     file_.setFileName(QString::fromLocal8Bit(path.c_str()));
     if (QFileInfo(file_.fileName()).isDir())
         return FileResult::failure("Cannot open " + path + ": it is a folder");
-    if (!file_.open(QIODevice::ReadWrite))
+    // Unbuffered: write() goes to the file at once through the handle, so no
+    // buffered copy of the bytes can differ from what the file holds.
+    if (!file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return FileResult::failure("Cannot open " + path + ": " + file_.errorString().toStdString());
     return {};
 }
@@ -81,8 +87,25 @@ FileResult RecordFile::write(int recordNumber, const LessonRecord& record)
         writeAt = size;
     }
     bytes.append(record.bytes().data(), static_cast<qsizetype>(record.bytes().size()));
-    if (!file_.seek(writeAt) || file_.write(bytes) != bytes.size() || !file_.flush())
-        return FileResult::failure("Cannot write " + path_ + ": " + file_.errorString().toStdString());
+    const int handle = file_.handle();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(handle, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done),
+                                   static_cast<off_t>(writeAt + done));
+        if (n >= 0) {
+            done += n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        const int err = errno;
+        // A record appended in part (a full disk) is taken back: the file keeps
+        // its length instead of ending in part of a record.
+        if (writeAt + done > size && ::ftruncate(handle, static_cast<off_t>(size)) != 0)
+            return FileResult::failure("Cannot write " + path_ + ": " + std::strerror(err) +
+                                       "; its length could not be restored: " + std::strerror(errno));
+        return FileResult::failure("Cannot write " + path_ + ": " + std::strerror(err));
+    }
     return {};
 }
 

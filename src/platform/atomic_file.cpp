@@ -1,7 +1,9 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -48,10 +50,64 @@ std::string temporaryNameFor(const std::string& target)
     return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
 }
 
+// The process id in a temporary name of temporaryNameFor's form for the file
+// `base` ("<base>.tmp<pid>-<number>"); 0 when the name has another form.
+pid_t writerOfTemporary(std::string_view name, std::string_view base)
+{
+    const std::string_view marker = ".tmp";
+    if (name.size() <= base.size() + marker.size() || name.substr(0, base.size()) != base ||
+        name.substr(base.size(), marker.size()) != marker)
+        return 0;
+    name.remove_prefix(base.size() + marker.size());
+    const auto dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size())
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i == dash)
+            continue;
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        if (i < dash) {
+            if (pid > 99999999)
+                return 0;
+            pid = pid * 10 + (name[i] - '0');
+        }
+    }
+    return pid;
+}
+
+// A process killed during a replacement (power loss, SIGKILL) leaves its
+// temporary file behind. Each replacement removes those of its target whose
+// writer no longer runs, so they cannot pile up and fill the disk; a live
+// writer's file (another instance of the program) is left alone.
+void removeStaleTemporaries(const std::string& target)
+{
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t writer = writerOfTemporary(entry->d_name, base);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(entries);
+}
+
 }  // namespace
 
 FileResult replaceFileContents(const std::string& target, std::string_view bytes)
 {
+    removeStaleTemporaries(target);
     const std::string temporary = temporaryNameFor(target);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
