@@ -307,10 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RewriteFaults, ::testing::Values(
     Cell{R::notes, F::scratchListFolder, O::done},
     Cell{R::listPos, F::scratchListFolder, O::done},
     // wd.ddt is a folder: every database rewrite fails and leaves it a folder.
-    Cell{R::sort, F::databaseFolder, O::kept, "wd.ddt", ""},
-    Cell{R::pack, F::databaseFolder, O::kept, "wd.ddt", ""},
-    Cell{R::removeRecord, F::databaseFolder, O::kept, "wd.ddt", ""},
-    Cell{R::deleteLesson, F::databaseFolder, O::kept, "wd.ddt", ""},
+    Cell{R::sort, F::databaseFolder, O::kept, "wd.ddt", "directory"},
+    Cell{R::pack, F::databaseFolder, O::kept, "wd.ddt", "directory"},
+    Cell{R::removeRecord, F::databaseFolder, O::kept, "wd.ddt", "directory"},
+    Cell{R::deleteLesson, F::databaseFolder, O::kept, "wd.ddt", "directory"},
     Cell{R::notes, F::databaseFolder, O::done},
     Cell{R::listPos, F::databaseFolder, O::kept, "wd.ddt", "folder"}),
     [](const ::testing::TestParamInfo<Cell>& info) {
