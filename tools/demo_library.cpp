@@ -21,21 +21,22 @@ namespace fs = std::filesystem;
 
 std::vector<DemoLesson> standardLessons()
 {
-    // Unsorted on purpose, with slotRecords 4 and 9 left empty, so the sort has work to do.
+    // Unsorted on purpose, so the sort has work to do, and in slots 1 to 12
+    // without a gap, as the list needs them (entry i shows slot i + 1).
     return {
         {1, "C-1", "Natural turn: the first half, counted slowly", 5.0, ""},
         {2, "A-0", "Welcome: posture, hold and frame", 4.0,
          "Shoulders down, elbows up.\r\nLook over the partner's right shoulder.\r\n"},
         {3, "B-2m", "Box step, leader's part", 4.0, "Start on the left foot.\r\n"},
-        {5, "A-1", "Walking forward and back in time", 3.0, ""},
-        {6, "E-1", "Cha-cha-ch\xE1: the chass\xE9 on 4 and 1", 6.0, ""},
-        {7, "B-2w", "Box step, follower's part", 4.0, ""},
-        {8, "D-3", "Promenade position and the link", 5.0, "Keep the frame wide in promenade.\r\n"},
-        {10, "G-2", "Spin turn with rise and fall", 7.0, ""},
-        {11, "F-1", "Rumba walks and the Cuban motion", 5.0, ""},
-        {12, "A-2", "Rise and fall on the counts 1, 2, 3", 3.0, ""},
-        {13, "I-1", "Showcase routine, all figures together", 8.0, ""},
-        {14, "H-4m", "Telemark, leader's footwork", 6.0, ""},
+        {4, "A-1", "Walking forward and back in time", 3.0, ""},
+        {5, "E-1", "Cha-cha-ch\xE1: the chass\xE9 on 4 and 1", 6.0, ""},
+        {6, "B-2w", "Box step, follower's part", 4.0, ""},
+        {7, "D-3", "Promenade position and the link", 5.0, "Keep the frame wide in promenade.\r\n"},
+        {8, "G-2", "Spin turn with rise and fall", 7.0, ""},
+        {9, "F-1", "Rumba walks and the Cuban motion", 5.0, ""},
+        {10, "A-2", "Rise and fall on the counts 1, 2, 3", 3.0, ""},
+        {11, "I-1", "Showcase routine, all figures together", 8.0, ""},
+        {12, "H-4m", "Telemark, leader's footwork", 6.0, ""},
     };
 }
 

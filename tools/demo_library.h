@@ -1,6 +1,6 @@
 #pragma once
 // Writes a complete install tree under a root: the database with lessons in
-// unsorted slots and a gap or two, each lesson's picture and video, notes for
+// unsorted order in slots 1 to n, each lesson's picture and video, notes for
 // a few lessons, the error sound and a short readme. Same input, same output.
 #include <string>
 #include <vector>
