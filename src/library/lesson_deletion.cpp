@@ -32,7 +32,7 @@ std::vector<std::string> lessonMediaFiles(std::string_view trimmedCode, const Li
     std::vector<std::string> found;
     if (!paths::isSafeMediaCode(trimmedCode))
         return found;
-    const std::string prefix = std::string(trimmedCode) + '.';
+    const std::string prefix = paths::mediaName(trimmedCode) + '.';
     std::error_code error;
     fs::directory_iterator entries(files.mediaFolder, fs::directory_options::skip_permission_denied, error);
     if (error)

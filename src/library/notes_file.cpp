@@ -12,7 +12,7 @@ std::optional<std::string> notesFilePath(std::string_view trimmedCode, const Lib
 {
     if (!paths::isSafeMediaCode(trimmedCode))
         return std::nullopt;
-    return files.mediaFolder + std::string(trimmedCode) + ".txt";
+    return files.mediaFolder + paths::mediaName(trimmedCode) + ".txt";
 }
 
 QString notesTextFromBytes(std::string_view bytes)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "library/code_page.h"
+
 namespace kelvo::paths {
 
 namespace {
@@ -60,11 +62,21 @@ bool isSafeMediaCode(std::string_view code)
     return true;
 }
 
+std::string mediaName(std::string_view trimmedCode)
+{
+#ifdef _WIN32
+    // Windows names files in the same code page the database is written in.
+    return std::string(trimmedCode);
+#else
+    return fromAnsi(trimmedCode).toStdString();
+#endif
+}
+
 std::optional<std::string> mediaFile(std::string_view trimmedCode, std::string_view extension)
 {
     if (!isSafeMediaCode(trimmedCode))
         return std::nullopt;
-    return mediaFolder() + std::string(trimmedCode) + std::string(extension);
+    return mediaFolder() + mediaName(trimmedCode) + std::string(extension);
 }
 
 }  // namespace kelvo::paths

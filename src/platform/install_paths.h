@@ -26,8 +26,16 @@ std::string executableFile(std::string_view buildName);
 // not empty, not "." or "..", no '/', '\', ':' and no control character.
 bool isSafeMediaCode(std::string_view trimmedCode);
 
-// av/ + code + extension (".jpg", ".mpg", ".txt"); nothing for an unsafe code,
-// whose media then count as missing.
+// The name a lesson's files take for its trimmed code: the code's text in
+// the system's 8-bit code page (Windows-1252), spelt as the file system
+// spells names (UTF-8; on Windows the code page's own bytes). Plain ASCII
+// codes stay as they are. Every path to a lesson's
+// files is built from this one name, so writing and reading a file always
+// meet, and two codes never share a name.
+std::string mediaName(std::string_view trimmedCode);
+
+// av/ + mediaName(code) + extension (".jpg", ".mpg", ".txt"); nothing for an
+// unsafe code, whose media then count as missing.
 std::optional<std::string> mediaFile(std::string_view trimmedCode, std::string_view extension);
 
 }  // namespace kelvo::paths
