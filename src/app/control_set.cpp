@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "platform/artwork.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 
 namespace kelvo {
@@ -13,13 +14,9 @@ namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
-QFont labelFont(const FontSpec& controlRow)
-{
-    QFont font(text(controlRow.face));
-    font.setPointSizeF(controlRow.points);
-    font.setBold(controlRow.bold);
-    return font;
-}
+// The table's points are taken at 96 dots per inch whatever the screen's
+// resolution, as in the lesson window, so captions fit their places.
+QFont labelFont(const FontSpec& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
 
 QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')); }
 

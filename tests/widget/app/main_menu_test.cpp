@@ -97,7 +97,7 @@ TEST_P(MainMenu, ControlsLieAtTheirPlacesWithTheNoticeHidden)
     EXPECT_FALSE(menu->wrongres->isVisible());
     EXPECT_EQ(menu->wrongres->text().toStdString(), noticeOf(profile()));
     EXPECT_EQ(menu->wrongres->font().family(), "MS Sans Serif");
-    EXPECT_DOUBLE_EQ(menu->wrongres->font().pointSizeF(), 12.0);
+    EXPECT_EQ(menu->wrongres->font().pixelSize(), 16);  // 12 points at 96 dpi
     EXPECT_TRUE(menu->wrongres->wordWrap());
     for (QLabel* spot : {static_cast<QLabel*>(menu->lblQuit), static_cast<QLabel*>(menu->lblHelp), static_cast<QLabel*>(menu->lblSpell)}) {
         EXPECT_TRUE(spot->isVisible());

@@ -22,6 +22,7 @@
 #include "builds/build_profile.h"
 #include "help/help_page.h"
 #include "help/link_failure_sound.h"
+#include "platform/fonts.h"
 #include "platform/install_paths.h"
 #include "platform/settings.h"
 #include "widget/app/program_harness.h"
@@ -163,7 +164,7 @@ TEST_P(HelpPage, LabelsHaveTheirCaptionsFontsAndPlaces)
         EXPECT_TRUE(label->isVisible());
         EXPECT_EQ(label->text().toStdString(), looks.caption);
         EXPECT_EQ(label->font().family().toStdString(), looks.face);
-        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), looks.points);
+        EXPECT_EQ(label->font().pixelSize(), pixelsAt96Dpi(looks.points));
         EXPECT_EQ(label->font().bold(), looks.bold);
         EXPECT_EQ(label->geometry(), pixels(looks.left, looks.top, looks.width, looks.height));
         EXPECT_TRUE(label->wordWrap());
