@@ -126,7 +126,8 @@ using LibraryButtonsDeathTest = LibraryButtons;
 
 TEST_F(LibraryButtonsDeathTest, ASortThatCannotWriteEndsTheProgramAndLeavesTheDatabase)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The child runs on in this process's state, so it works on this test's files.
+    GTEST_FLAG_SET(death_test_style, "fast");
     open("kelvo");
     const std::string before = harness->databaseBytes();
     EXPECT_EXIT(
@@ -270,7 +271,8 @@ TEST_F(LibraryButtons, YesForALessonNoSlotHoldsRestartsTheProgram)
 
 TEST_F(LibraryButtonsDeathTest, ADeletionThatCannotWriteEndsTheProgramAndLeavesTheDatabase)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The child runs on in this process's state, so it works on this test's files.
+    GTEST_FLAG_SET(death_test_style, "fast");
     open("kelvo1", 0, gaplessLessons());
     select("C-1");
     harness->click(w().Label7);
