@@ -10,6 +10,7 @@
 #include "library/code_page.h"
 #include "library/lesson_record.h"
 #include "library/notes_file.h"
+#include "platform/install_paths.h"
 
 using namespace kelvo;
 
@@ -49,13 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(readLessonNotes("../B-2m", files).isEmpty());
 
     // The code field of a record made of the same bytes names a notes file
-    // directly in av/, or none at all.
-    const std::string code(trimCode(LessonRecord::fromBytes(input).code()));
+    // directly in av/, or none at all; two different codes never share a name.
+    const LessonRecord record = LessonRecord::fromBytes(input);
+    const std::string code(trimCode(record.code()));
     if (const auto path = notesFilePath(code, files)) {
-        FUZZ_CHECK(*path == files.mediaFolder + code + ".txt");
+        const std::string name = paths::mediaName(code);
+        FUZZ_CHECK(*path == files.mediaFolder + name + ".txt");
+        FUZZ_CHECK(name.find('/') == std::string::npos);
         const std::filesystem::path normal = std::filesystem::path(*path).lexically_normal();
         FUZZ_CHECK(normal.parent_path().string() + "/" == files.mediaFolder);
-        FUZZ_CHECK(normal.filename().string() == code + ".txt");
+        FUZZ_CHECK(normal.filename().string() == name + ".txt");
+        const std::string other(trimCode(record.description().substr(0, LessonRecord::codeLength)));
+        if (other != code && paths::isSafeMediaCode(other))
+            FUZZ_CHECK(paths::mediaName(other) != name);
     }
 
     // One character per byte, less one per CR LF turned into a line break.

@@ -32,6 +32,7 @@ max_len() {
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kelvo-fuzz-run.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT INT TERM
 failed=""
+passed=0
 for target in $targets; do
     bin="build/fuzz/fuzz/$target"
     work="$scratch/$target"
@@ -49,6 +50,8 @@ for target in $targets; do
         tail -n 60 "$work/log"
         mkdir -p "build/fuzz/findings/$target"
         cp "$work/artifacts/"* "build/fuzz/findings/$target/" 2>/dev/null || true
+    else
+        passed=$((passed + 1))
     fi
     if [ "${KELVO_FUZZ_KEEP_CORPUS:-0}" = "1" ]; then
         rm -rf "build/fuzz/corpus-out/$target"
@@ -57,8 +60,10 @@ for target in $targets; do
         cp "$work/log" "build/fuzz/corpus-out/$target.log"
     fi
 done
+count() { echo $#; }
 if [ -n "$failed" ]; then
     echo "fuzzing found faults in:$failed (inputs in build/fuzz/findings/)"
+    echo "fuzzing: $passed passed, $(count $failed) failed"
     exit 1
 fi
-echo "fuzzing: no fault found"
+echo "fuzzing: $passed passed, 0 failed"
