@@ -51,15 +51,27 @@ void ensureApplication()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// Waits in the event loop, asleep between events, checking the condition
+// every millisecond: a busy loop here would count its own spinning in the
+// CPU figures.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() >= deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    check.setInterval(1);
+    bool held = false;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        held = done();
+        if (held || Clock::now() >= deadline)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    return held;
 }
 
 double cpuSeconds(int who)
