@@ -29,9 +29,9 @@ using test::VideoKind;
 
 const ControlSpec& lessonWindowControl(std::string_view name)
 {
-    for (const ControlSpec& spec : kelvoProfile().layoutColumn->lessonWindow)
-        if (spec.name == name)
-            return spec;
+    for (const ControlSpec& row : kelvoProfile().layoutColumn->lessonWindow)
+        if (row.name == name)
+            return row;
     throw std::runtime_error("no control " + std::string(name));
 }
 
@@ -107,20 +107,20 @@ public:
 
     bool click(std::string_view control, int offset = 0)
     {
-        const ControlSpec& spec = lessonWindowControl(control);
-        return session.clickTwips(window, spec.left + spec.width / 2 + offset, spec.top + spec.height / 2 + offset);
+        const ControlSpec& row = lessonWindowControl(control);
+        return session.clickTwips(window, row.left + row.width / 2 + offset, row.top + row.height / 2 + offset);
     }
 
     // A part of the video area on the screen.
     QImage videoArea()
     {
-        const ControlSpec& spec = lessonWindowControl("MediaPlayer1");
+        const ControlSpec& row = lessonWindowControl("MediaPlayer1");
         const std::string shot = session.root().file("shot.png");
         const auto g = session.geometry(window);
         if (!g || !session.screenshot(shot))
             return {};
         return QImage(QString::fromStdString(shot))
-            .copy(g->x + twipsToPixels(spec.left) + 40, g->y + twipsToPixels(spec.top) + 40, 300, 300)
+            .copy(g->x + twipsToPixels(row.left) + 40, g->y + twipsToPixels(row.top) + 40, 300, 300)
             .convertToFormat(QImage::Format_RGB32);
     }
 
