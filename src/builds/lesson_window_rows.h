@@ -4,20 +4,14 @@
 #include <string_view>
 
 #include "builds/control_spec.h"
+#include "builds/placed_control.h"
 
 namespace kelvo::rows {
 
 // Any control at its place.
 inline ControlSpec control(std::string_view name, ControlKind kind, int left, int top, int width, int height)
 {
-    ControlSpec controlRow;
-    controlRow.name = name;
-    controlRow.kind = kind;
-    controlRow.left = left;
-    controlRow.top = top;
-    controlRow.width = width;
-    controlRow.height = height;
-    return controlRow;
+    return placedControl(name, kind, left, top, width, height);
 }
 
 // A transparent label without a caption: it draws nothing, carries the
@@ -25,13 +19,7 @@ inline ControlSpec control(std::string_view name, ControlKind kind, int left, in
 inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, int height,
                            std::string_view tooltip, bool hidden = false)
 {
-    ControlSpec controlRow;
-    controlRow.name = name;
-    controlRow.kind = ControlKind::Label;
-    controlRow.left = left;
-    controlRow.top = top;
-    controlRow.width = width;
-    controlRow.height = height;
+    ControlSpec controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
     controlRow.tooltip = tooltip;
     controlRow.hidden = hidden;
     return controlRow;
@@ -42,13 +30,7 @@ inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, 
 inline ControlSpec facePicture(std::string_view name, int left, int top, int width, int height,
                                int imageWidth, int imageHeight, bool hidden = false)
 {
-    ControlSpec controlRow;
-    controlRow.name = name;
-    controlRow.kind = ControlKind::Picture;
-    controlRow.left = left;
-    controlRow.top = top;
-    controlRow.width = width;
-    controlRow.height = height;
+    ControlSpec controlRow = placedControl(name, ControlKind::Picture, left, top, width, height);
     controlRow.image = name;
     controlRow.imageWidth = imageWidth;
     controlRow.imageHeight = imageHeight;
@@ -62,13 +44,7 @@ inline ControlSpec notice(std::string_view name, int left, int top, int width, i
                           std::string_view caption, FontSpec font, unsigned backColor,
                           bool border, bool hidden)
 {
-    ControlSpec controlRow;
-    controlRow.name = name;
-    controlRow.kind = ControlKind::Label;
-    controlRow.left = left;
-    controlRow.top = top;
-    controlRow.width = width;
-    controlRow.height = height;
+    ControlSpec controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
     controlRow.caption = caption;
     controlRow.font = font;
     controlRow.backColor = backColor;
