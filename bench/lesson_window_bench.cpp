@@ -12,10 +12,10 @@
 #include "builds/build_profile.h"
 #include "demo_library.h"
 #include "platform/fonts.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/scripted_video.h"
-#include "player/window_picture.h"
+#include "support/scripted_video.h"
+#include "ui/window_picture.h"
 
 namespace {
 

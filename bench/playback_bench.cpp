@@ -31,7 +31,7 @@
 #include "builds/build_profile.h"
 #include "demo_library.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 namespace {
 

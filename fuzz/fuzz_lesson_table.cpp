@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_record.h"
 #include "library/record_file.h"
 

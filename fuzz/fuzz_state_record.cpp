@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/start_flag.h"
+#include "library/start_flag.h"
 #include "fuzz_support.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"

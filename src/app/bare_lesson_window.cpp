@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
-#include "app/fixed_window.h"
-#include "app/program_control.h"
+#include "ui/fixed_window.h"
+#include "program/program_control.h"
 
 namespace kelvo {
 

@@ -4,14 +4,16 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/control_set.h"
+#include <string>
+
+#include "ui/control_set.h"
 #include "app/dispatch.h"
-#include "app/fixed_window.h"
-#include "app/main_menu_picture.h"
-#include "app/program_control.h"
-#include "app/start_flag.h"
+#include "ui/fixed_window.h"
+#include "program/program_control.h"
+#include "library/start_flag.h"
 #include "app/window_registry.h"
 #include "builds/layout_column.h"
+#include "platform/artwork.h"
 #include "platform/fatal_report.h"
 #include "platform/install_paths.h"
 #include "platform/screen_size.h"
@@ -35,7 +37,7 @@ frmMain::frmMain(const BuildProfile& profile, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 
     const auto& layout = profile.layoutColumn->mainMenu;
-    background_ = mainMenuPicture(profile, layout);
+    background_ = artwork("main_menu_background_" + std::string(profile.name), QSize(profile.backgroundSize.width, profile.backgroundSize.height));
     const ControlSet controls(this, layout);
     wrongres = controls.label("wrongres");
     lblQuit = controls.label("lblQuit");

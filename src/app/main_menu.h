@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/click_label.h"
+#include "ui/click_label.h"
 #include "builds/build_profile.h"
 
 namespace kelvo {

@@ -6,9 +6,9 @@
 
 #include "app/window_registry.h"
 #include "help/link_failure_sound.h"
-#include "platform/error_sound.h"
+#include "media/error_sound.h"
 #include "platform/fonts.h"
-#include "player/lesson_window_opener.h"
+#include "app/lesson_window_opener.h"
 
 namespace kelvo {
 
@@ -19,7 +19,9 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     std::setlocale(LC_NUMERIC, "C");
     // The layout tables' faces draw with their metric-compatible substitutes.
     installFontSubstitutions();
-    // The main menu reaches the lesson window through the opener it registers.
+    // Windows ask the registry for other windows; the lesson window it opens
+    // is frmSpell on the real engine.
+    installWindowRegistry();
     installLessonWindowOpener();
 
     // The error sound's engine starts with the first sound asked for, so a

@@ -6,6 +6,7 @@
 #include "app/bare_lesson_window.h"
 #include "app/main_menu.h"
 #include "help/help_page.h"
+#include "program/program_windows.h"
 
 namespace kelvo {
 
@@ -29,6 +30,16 @@ protected:
         if (event->type() == QEvent::Close)
             watched->setProperty(closedProperty, true);
         return false;
+    }
+};
+
+class WindowRegistry final : public ProgramWindows {
+public:
+    QWidget* showMainMenu(const BuildProfile& profile) override { return kelvo::showMainMenu(profile); }
+    QWidget* showHelpPage(const BuildProfile& profile) override { return kelvo::showHelpPage(profile); }
+    QWidget* openLessonWindow(const BuildProfile& profile, bool startGuard) override
+    {
+        return kelvo::openLessonWindow(profile, startGuard);
     }
 };
 
@@ -94,6 +105,12 @@ frmHelp* showHelpPage(const BuildProfile& profile)
     help->show();
     help->activateWindow();
     return help;
+}
+
+void installWindowRegistry()
+{
+    static WindowRegistry registry;
+    setProgramWindows(&registry);
 }
 
 }  // namespace kelvo

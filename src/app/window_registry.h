@@ -43,4 +43,8 @@ frmHelp* helpPage();
 // Shows the help page, creating it when it is not open.
 frmHelp* showHelpPage(const BuildProfile& profile);
 
+// Answers the windows' requests for other windows (ProgramWindows) with the
+// functions above; the program's wiring and the test entry install it.
+void installWindowRegistry();
+
 }  // namespace kelvo

@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
 struct LayoutColumn {
     std::string_view name;
-    std::vector<ControlSpec> mainMenu;      // frmMain, topmost first
-    std::vector<ControlSpec> lessonWindow;  // frmSpell
-    std::vector<ControlSpec> helpPage;      // frmHelp
+    std::vector<LayoutRow> mainMenu;      // frmMain, topmost first
+    std::vector<LayoutRow> lessonWindow;  // frmSpell
+    std::vector<LayoutRow> helpPage;      // frmHelp
 };
 
 }  // namespace kelvo

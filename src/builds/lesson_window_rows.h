@@ -3,23 +3,23 @@
 // build's table reads as a list of places and looks.
 #include <string_view>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 #include "builds/placed_control.h"
 
 namespace kelvo::rows {
 
 // Any control at its place.
-inline ControlSpec control(std::string_view name, ControlKind kind, int left, int top, int width, int height)
+inline LayoutRow control(std::string_view name, ControlKind kind, int left, int top, int width, int height)
 {
     return placedControl(name, kind, left, top, width, height);
 }
 
 // A transparent label without a caption: it draws nothing, carries the
 // tooltip and takes the clicks of its place.
-inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, int height,
+inline LayoutRow hotSpot(std::string_view name, int left, int top, int width, int height,
                            std::string_view tooltip, bool hidden = false)
 {
-    ControlSpec controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
+    LayoutRow controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
     controlRow.tooltip = tooltip;
     controlRow.hidden = hidden;
     return controlRow;
@@ -27,10 +27,10 @@ inline ControlSpec hotSpot(std::string_view name, int left, int top, int width, 
 
 // A disabled picture of the button row or the full-screen offer: its artwork
 // at its own pixel size, never taking the pointer.
-inline ControlSpec facePicture(std::string_view name, int left, int top, int width, int height,
+inline LayoutRow facePicture(std::string_view name, int left, int top, int width, int height,
                                int imageWidth, int imageHeight, bool hidden = false)
 {
-    ControlSpec controlRow = placedControl(name, ControlKind::Picture, left, top, width, height);
+    LayoutRow controlRow = placedControl(name, ControlKind::Picture, left, top, width, height);
     controlRow.image = name;
     controlRow.imageWidth = imageWidth;
     controlRow.imageHeight = imageHeight;
@@ -40,11 +40,11 @@ inline ControlSpec facePicture(std::string_view name, int left, int top, int wid
 }
 
 // A label with a caption on an opaque background.
-inline ControlSpec notice(std::string_view name, int left, int top, int width, int height,
-                          std::string_view caption, FontSpec font, unsigned backColor,
+inline LayoutRow notice(std::string_view name, int left, int top, int width, int height,
+                          std::string_view caption, LayoutFont font, unsigned backColor,
                           bool border, bool hidden)
 {
-    ControlSpec controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
+    LayoutRow controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
     controlRow.caption = caption;
     controlRow.font = font;
     controlRow.backColor = backColor;
@@ -54,9 +54,9 @@ inline ControlSpec notice(std::string_view name, int left, int top, int width, i
     return controlRow;
 }
 
-inline ControlSpec timer(std::string_view name, int intervalMs, bool on)
+inline LayoutRow timer(std::string_view name, int intervalMs, bool on)
 {
-    ControlSpec controlRow;
+    LayoutRow controlRow;
     controlRow.name = name;
     controlRow.kind = ControlKind::Timer;
     controlRow.intervalMs = intervalMs;
@@ -64,7 +64,7 @@ inline ControlSpec timer(std::string_view name, int intervalMs, bool on)
     return controlRow;
 }
 
-inline ControlSpec with(ControlSpec controlRow, auto&& change)
+inline LayoutRow with(LayoutRow controlRow, auto&& change)
 {
     change(controlRow);
     return controlRow;

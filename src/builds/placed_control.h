@@ -3,13 +3,13 @@
 // rest of its looks field by field.
 #include <string_view>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
-inline ControlSpec placedControl(std::string_view name, ControlKind kind, int left, int top, int width, int height)
+inline LayoutRow placedControl(std::string_view name, ControlKind kind, int left, int top, int width, int height)
 {
-    ControlSpec controlRow;
+    LayoutRow controlRow;
     controlRow.name = name;
     controlRow.kind = kind;
     controlRow.left = left;

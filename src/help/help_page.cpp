@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/control_set.h"
-#include "app/fixed_window.h"
-#include "app/program_control.h"
-#include "app/window_registry.h"
+#include "ui/control_set.h"
+#include "ui/fixed_window.h"
+#include "program/program_control.h"
+#include "program/program_windows.h"
 #include "builds/layout_column.h"
 #include "help/help_links.h"
 #include "help/link_failure_sound.h"
@@ -100,7 +100,7 @@ void frmHelp::Form_KeyPress(int keyAscii)
 
 void frmHelp::returnToMainMenu()
 {
-    showMainMenu(profile_);
+    programWindows().showMainMenu(profile_);
     hide();
     closeWindowFromCode(this);
 }

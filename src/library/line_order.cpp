@@ -4,7 +4,7 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 
 namespace kelvo {
 

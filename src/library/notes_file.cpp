@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_deletion.h"
 #include "platform/install_paths.h"
 

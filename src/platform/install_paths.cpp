@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 
 namespace kelvo::paths {
 

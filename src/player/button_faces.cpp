@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "player/lesson_window.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 

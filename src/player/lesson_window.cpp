@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/fixed_window.h"
-#include "app/program_control.h"
+#include "ui/fixed_window.h"
+#include "program/program_control.h"
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
-#include "player/lesson_list_box.h"
-#include "player/video_component.h"
-#include "player/window_controls.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "media/video_component.h"
+#include "ui/window_controls.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 
@@ -146,7 +146,7 @@ void frmSpell::connectHandlers()
 
     // Timers on at creation start ticking now; the load step turns Timer4 off
     // before any tick can arrive.
-    for (const ControlSpec& row : controls_->table()) {
+    for (const LayoutRow& row : controls_->table()) {
         if (row.kind == ControlKind::Timer && row.timerOn)
             controls_->timer(row.name)->start();
     }

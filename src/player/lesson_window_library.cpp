@@ -5,16 +5,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_deletion.h"
 #include "library/notes_file.h"
 #include "library/sort_file.h"
 #include "platform/fatal_report.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 

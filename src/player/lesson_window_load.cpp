@@ -3,14 +3,14 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_table.h"
 #include "platform/fatal_report.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 

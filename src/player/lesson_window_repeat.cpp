@@ -9,12 +9,12 @@
 #include "platform/fatal_report.h"
 #include "platform/install_paths.h"
 #include "player/button_faces.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
 #include "player/playback_steps.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 

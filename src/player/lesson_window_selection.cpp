@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/record_file.h"
 #include "platform/install_paths.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 
@@ -175,7 +175,6 @@ void frmSpell::Label6_Click() { leaveForNeighbour(*this, Direction::next); }
 namespace {
 
 // The component's own features go off before every play, in this order.
-constexpr int featuresOffBeforePlay[] = {1025, 1021, 1108, 27, 1107, 1021, 29};
 constexpr int whiteAppearance = 0x00FFFFFF;
 constexpr int appearanceBorderStyleValue = 2;
 
@@ -189,11 +188,11 @@ static bool loadCurrentVideo(frmSpell& w)
     if (!path || !w.MediaPlayer1->setFile(localPath(*path)))
         return false;
     w.MediaPlayer1->setContainerVisible(true);
-    for (const int feature : featuresOffBeforePlay)
+    for (const int feature : VideoComponent::featuresOffBeforePlay)
         w.MediaPlayer1->setFeature(feature, false);
     w.MediaPlayer1->setAppearance(VideoComponent::appearanceColour, whiteAppearance);
     w.MediaPlayer1->setAppearance(VideoComponent::appearanceBorderStyle, appearanceBorderStyleValue);
-    w.MediaPlayer1->setFeature(23, false);
+    w.MediaPlayer1->setFeature(VideoComponent::featureOffAfterAppearance, false);
     w.MediaPlayer1->setAutoSize(false);
     return true;
 }

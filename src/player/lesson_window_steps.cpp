@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "player/lesson_window.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 
@@ -39,8 +39,8 @@ void frmSpell::unloadVideo()
 {
     MediaPlayer1->setFile(QString());
     MediaPlayer1->close();
-    MediaPlayer1->setFeature(22, false);
-    MediaPlayer1->setFeature(23, false);
+    for (const int feature : VideoComponent::featuresOffAtUnload)
+        MediaPlayer1->setFeature(feature, false);
     MediaPlayer1->setContainerVisible(false);
 }
 

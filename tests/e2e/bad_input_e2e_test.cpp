@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 using test::PictureKind;
 using test::VideoKind;
 
-const ControlSpec& lessonWindowControl(std::string_view name)
+const LayoutRow& lessonWindowControl(std::string_view name)
 {
-    for (const ControlSpec& row : kelvoProfile().layoutColumn->lessonWindow)
+    for (const LayoutRow& row : kelvoProfile().layoutColumn->lessonWindow)
         if (row.name == name)
             return row;
     throw std::runtime_error("no control " + std::string(name));
@@ -107,14 +107,14 @@ public:
 
     bool click(std::string_view control, int offset = 0)
     {
-        const ControlSpec& row = lessonWindowControl(control);
+        const LayoutRow& row = lessonWindowControl(control);
         return session.clickTwips(window, row.left + row.width / 2 + offset, row.top + row.height / 2 + offset);
     }
 
     // A part of the video area on the screen.
     QImage videoArea()
     {
-        const ControlSpec& row = lessonWindowControl("MediaPlayer1");
+        const LayoutRow& row = lessonWindowControl("MediaPlayer1");
         const std::string shot = session.root().file("shot.png");
         const auto g = session.geometry(window);
         if (!g || !session.screenshot(shot))

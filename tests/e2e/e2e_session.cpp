@@ -7,7 +7,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo::e2e {
 

@@ -19,9 +19,9 @@ const BuildProfile& profileNamed(const std::string& name)
     return kelvoProfile();
 }
 
-const ControlSpec& rowNamed(const std::vector<ControlSpec>& table, std::string_view name)
+const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view name)
 {
-    for (const ControlSpec& row : table)
+    for (const LayoutRow& row : table)
         if (row.name == name)
             return row;
     throw std::out_of_range(std::string(name));
@@ -56,7 +56,7 @@ QImage screenImage(E2eSession& session)
     return QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
 }
 
-std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const ControlSpec& row)
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row)
 {
     const auto g = session.geometry(window);
     if (!g)
@@ -65,7 +65,7 @@ std::optional<QRect> controlBox(E2eSession& session, const std::string& window, 
                  twipsToPixels(row.height));
 }
 
-double shareOfColour(E2eSession& session, const std::string& window, const ControlSpec& row, QRgb colour)
+double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour)
 {
     const auto placed = controlBox(session, window, row);
     const QImage image = screenImage(session);
@@ -102,7 +102,7 @@ int colourDistance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-bool clickControl(E2eSession& session, const std::string& window, const ControlSpec& row)
+bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row)
 {
     return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2);
 }

@@ -12,13 +12,13 @@
 #include <QRect>
 
 #include "builds/build_profile.h"
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 #include "e2e/e2e_session.h"
 
 namespace kelvo::e2e {
 
 const BuildProfile& profileNamed(const std::string& name);
-const ControlSpec& rowNamed(const std::vector<ControlSpec>& table, std::string_view name);
+const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view name);
 
 // The visible program window whose role (frmMain, frmSpell, frmHelp) is given.
 std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role,
@@ -27,9 +27,9 @@ std::optional<std::string> windowWithRole(const E2eSession& session, const std::
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);
 // The on-screen box of a control of a window, in screen pixels.
-std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const ControlSpec& row);
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row);
 // Share of the on-screen pixels of a control's box that have the colour.
-double shareOfColour(E2eSession& session, const std::string& window, const ControlSpec& row, QRgb colour);
+double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour);
 
 // Average colour of a box of a picture, and the distance of two colours
 // (sum of the three channels' differences).
@@ -37,6 +37,6 @@ QRgb averageColour(const QImage& image, const QRect& box);
 int colourDistance(QRgb a, QRgb b);
 
 // Clicks the centre of a control of a window.
-bool clickControl(E2eSession& session, const std::string& window, const ControlSpec& row);
+bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row);
 
 }  // namespace kelvo::e2e

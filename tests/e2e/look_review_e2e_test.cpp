@@ -51,7 +51,7 @@ void PrintTo(const BuildProfile* profile, std::ostream* out) { *out << profile->
 class LookReview : public ::testing::TestWithParam<const BuildProfile*> {
 protected:
     const BuildProfile& profile() const { return *GetParam(); }
-    const ControlSpec& lessonRow(std::string_view name) const { return rowNamed(profile().layoutColumn->lessonWindow, name); }
+    const LayoutRow& lessonRow(std::string_view name) const { return rowNamed(profile().layoutColumn->lessonWindow, name); }
 
     // Xvfb at the build's own screen (or another size), the executables and the demo library.
     void open(PixelSize screen)
@@ -80,7 +80,7 @@ protected:
     }
 
     // A notice of the window shows: most of its box in its own back colour.
-    bool shows(const std::string& window, const ControlSpec& row, QRgb colour)
+    bool shows(const std::string& window, const LayoutRow& row, QRgb colour)
     {
         return E2eSession::pollUntil([&] { return shareOfColour(*session, window, row, colour) > 0.3; }, 10s);
     }
@@ -88,7 +88,7 @@ protected:
     bool clickLessonEntry(const std::string& window, int row)
     {
         installFontSubstitutions();
-        const ControlSpec& list = lessonRow("List1");
+        const LayoutRow& list = lessonRow("List1");
         const int entryHeight = QFontMetrics(layoutFont(list.font->face, list.font->points, list.font->bold)).height();
         return session->clickTwips(window, list.left + 300, list.top + 15 * (2 + row * entryHeight + entryHeight / 2));
     }

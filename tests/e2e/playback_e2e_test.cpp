@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const BuildProfile& profile() { return kelvo1Profile(); }
-const ControlSpec& row(std::string_view name) { return rowNamed(profile().layoutColumn->lessonWindow, name); }
+const LayoutRow& row(std::string_view name) { return rowNamed(profile().layoutColumn->lessonWindow, name); }
 
 // Lessons of different levels have title cards of clearly different colours.
 std::vector<demo::DemoLesson> lessons()
@@ -136,7 +136,7 @@ TEST_F(PlaybackOnScreen, ExitStartsTheBuildAnewAtTheSavedListPosition)
 
     // The third entry of the list, C-1.
     installFontSubstitutions();
-    const ControlSpec& list = row("List1");
+    const LayoutRow& list = row("List1");
     const int entryHeight = QFontMetrics(layoutFont(list.font->face, list.font->points, list.font->bold)).height();
     ASSERT_TRUE(session->clickTwips(window, list.left + 300, list.top + 15 * (2 + 2 * entryHeight + entryHeight / 2)));
     std::this_thread::sleep_for(300ms);

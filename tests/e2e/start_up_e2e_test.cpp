@@ -265,7 +265,7 @@ TEST(HelpLinksOnScreen, AMissingBrowserShowsTheNoticeUntilItIsClicked)
     ASSERT_TRUE(help);
     const auto& table = kelvo1Profile().layoutColumn->helpPage;
     ASSERT_TRUE(clickControl(session, *help, rowNamed(table, "freeDown")));
-    const ControlSpec& notice = rowNamed(table, "nointernet");
+    const LayoutRow& notice = rowNamed(table, "nointernet");
     EXPECT_TRUE(E2eSession::pollUntil([&] { return shareOfColour(session, *help, notice, 0xFF0000) > 0.3; }, 10s));
     ASSERT_TRUE(clickControl(session, *help, notice));
     EXPECT_TRUE(E2eSession::pollUntil([&] { return shareOfColour(session, *help, notice, 0xFF0000) < 0.05; }, 10s));

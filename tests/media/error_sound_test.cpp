@@ -7,7 +7,7 @@
 
 #include "demo_library.h"
 #include "media_fixture.h"
-#include "platform/error_sound.h"
+#include "media/error_sound.h"
 
 namespace kelvo {
 namespace {

@@ -9,11 +9,11 @@
 #include "demo_library.h"
 #include "media_fixture.h"
 #include "platform/fonts.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/mpv_video.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "support/temp_install_root.h"
 
 namespace kelvo::test {

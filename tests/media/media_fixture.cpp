@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "demo_library.h"
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 namespace kelvo::test {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "media_fixture.h"
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 namespace kelvo {
 namespace {

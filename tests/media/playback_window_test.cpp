@@ -13,10 +13,10 @@
 #include "builds/build_profile.h"
 #include "demo_library.h"
 #include "media_fixture.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
-#include "player/window_label.h"
+#include "media/mpv_video.h"
+#include "ui/window_label.h"
 #include "support/temp_install_root.h"
 
 namespace kelvo {

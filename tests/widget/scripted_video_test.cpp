@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "player/scripted_video.h"
+#include "support/scripted_video.h"
 
 namespace kelvo {
 namespace {

@@ -4,84 +4,84 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvoHelpPageLayout()
+std::vector<LayoutRow> kelvoHelpPageLayout()
 {
     // Shown when a link's browser cannot be started; a click hides it.
-    ControlSpec nointernet = placedControl("nointernet", ControlKind::Label, 3840, 4440, 3495, 735);
+    LayoutRow nointernet = placedControl("nointernet", ControlKind::Label, 3840, 4440, 3495, 735);
     nointernet.caption = " Sorry unable to connect to the      internet. Click here to continue.";
-    nointernet.font = FontSpec{"MS Sans Serif", 12, false};
+    nointernet.font = LayoutFont{"MS Sans Serif", 12, false};
     nointernet.textColor = 0xFFFFFF;
     nointernet.backColor = 0xFF0000;
     nointernet.border = true;
     nointernet.wordWrap = true;
     nointernet.hidden = true;
     // The two picture buttons: a hot spot over a picture that never takes the pointer.
-    ControlSpec Label1 = placedControl("Label1", ControlKind::Label, 2280, 6240, 735, 735);
+    LayoutRow Label1 = placedControl("Label1", ControlKind::Label, 2280, 6240, 735, 735);
     Label1.tooltip = "Return to Main Menu";
-    ControlSpec Read = placedControl("Read", ControlKind::Label, 6120, 6240, 735, 615);
+    LayoutRow Read = placedControl("Read", ControlKind::Label, 6120, 6240, 735, 615);
     Read.tooltip = "Read Documentation";
-    ControlSpec Image1 = placedControl("Image1", ControlKind::Picture, 2280, 6240, 705, 705);
+    LayoutRow Image1 = placedControl("Image1", ControlKind::Picture, 2280, 6240, 705, 705);
     Image1.enabled = false;
     Image1.image = "Image1";
-    ControlSpec Image2 = placedControl("Image2", ControlKind::Picture, 6120, 6240, 705, 705);
+    LayoutRow Image2 = placedControl("Image2", ControlKind::Picture, 6120, 6240, 705, 705);
     Image2.enabled = false;
     Image2.image = "Image2";
     // The web links.
-    ControlSpec Label4 = placedControl("Label4", ControlKind::Label, 2280, 5520, 975, 495);
+    LayoutRow Label4 = placedControl("Label4", ControlKind::Label, 2280, 5520, 975, 495);
     Label4.caption = "   Purchase    Membership";
     Label4.tooltip = "Purchase Membership Online";
-    Label4.font = FontSpec{"Arial", 8.25, false};
+    Label4.font = LayoutFont{"Arial", 8.25, false};
     Label4.backColor = 0xC0FFC0;
     Label4.border = true;
     Label4.wordWrap = true;
-    ControlSpec MemDown = placedControl("MemDown", ControlKind::Label, 3240, 5520, 1455, 495);
+    LayoutRow MemDown = placedControl("MemDown", ControlKind::Label, 3240, 5520, 1455, 495);
     MemDown.caption = "      Download          Members Lessons";
     MemDown.tooltip = "Members Online Login to download Lessons";
-    MemDown.font = FontSpec{"Arial", 8.25, false};
+    MemDown.font = LayoutFont{"Arial", 8.25, false};
     MemDown.backColor = 0xFFC0C0;
     MemDown.border = true;
     MemDown.wordWrap = true;
-    ControlSpec viewlessons = placedControl("viewlessons", ControlKind::Label, 4680, 5520, 1215, 495);
+    LayoutRow viewlessons = placedControl("viewlessons", ControlKind::Label, 4680, 5520, 1215, 495);
     viewlessons.caption = " View Lessons    for Members ";
     viewlessons.tooltip = "View Lessons available to Members";
-    viewlessons.font = FontSpec{"Arial", 8.25, false};
+    viewlessons.font = LayoutFont{"Arial", 8.25, false};
     viewlessons.backColor = 0xC0FFFF;
     viewlessons.border = true;
     viewlessons.wordWrap = true;
-    ControlSpec freeDown = placedControl("freeDown", ControlKind::Label, 5880, 5520, 1095, 495);
+    LayoutRow freeDown = placedControl("freeDown", ControlKind::Label, 5880, 5520, 1095, 495);
     freeDown.caption = "  Download    Free Lessons";
     freeDown.tooltip = "Download FREE Lessons";
-    freeDown.font = FontSpec{"Arial", 8.25, false};
+    freeDown.font = LayoutFont{"Arial", 8.25, false};
     freeDown.backColor = 0xE0E0E0;
     freeDown.border = true;
     freeDown.wordWrap = true;
-    ControlSpec Membership = placedControl("Membership", ControlKind::Label, 3120, 6240, 2895, 615);
+    LayoutRow Membership = placedControl("Membership", ControlKind::Label, 3120, 6240, 2895, 615);
     // The caption's 16 trailing blanks push siteHost onto the second line.
     Membership.caption = "      Tarvello Internet Site                ";
     Membership.tooltip = "Visit our internet site. ";
-    Membership.font = FontSpec{"Arial", 9.75, true};
+    Membership.font = LayoutFont{"Arial", 9.75, true};
     Membership.backColor = 0xFFC080;
     Membership.border = true;
     Membership.wordWrap = true;
     Membership.appendSiteHost = true;
     // The headings and the note over the links.
-    ControlSpec Label5 = placedControl("Label5", ControlKind::Label, 1800, 1440, 7935, 375);
+    LayoutRow Label5 = placedControl("Label5", ControlKind::Label, 1800, 1440, 7935, 375);
     Label5.caption = "                  Download Level A Lessons for FREE";
-    Label5.font = FontSpec{"Arial", 14.25, true};
+    Label5.font = LayoutFont{"Arial", 14.25, true};
     Label5.textColor = 0xFF0000;
     Label5.backColor = 0xFFFFFF;
     Label5.border = true;
     Label5.wordWrap = true;
-    ControlSpec Label7 = placedControl("Label7", ControlKind::Label, 1800, 1920, 7935, 375);
+    LayoutRow Label7 = placedControl("Label7", ControlKind::Label, 1800, 1920, 7935, 375);
     Label7.caption = "   Purchase a Tarvello Kestrova Membership for more Lessons";
-    Label7.font = FontSpec{"Arial", 12, true};
+    Label7.font = LayoutFont{"Arial", 12, true};
     Label7.textColor = 0x800000;
     Label7.backColor = 0xFFFFFF;
     Label7.border = true;
     Label7.wordWrap = true;
-    ControlSpec Label3 = placedControl("Label3", ControlKind::Label, 2280, 5280, 4695, 255);
+    LayoutRow Label3 = placedControl("Label3", ControlKind::Label, 2280, 5280, 4695, 255);
     Label3.caption = "                          Option Buttons below require the internet.";
-    Label3.font = FontSpec{"Arial", 6.75, false};
+    Label3.font = LayoutFont{"Arial", 6.75, false};
     Label3.textColor = 0x800000;
     Label3.backColor = 0xFFFF80;
     Label3.border = true;

@@ -3,9 +3,9 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvoMainMenuLayout();
-std::vector<ControlSpec> kelvoLessonWindowLayout();
-std::vector<ControlSpec> kelvoHelpPageLayout();
+std::vector<LayoutRow> kelvoMainMenuLayout();
+std::vector<LayoutRow> kelvoLessonWindowLayout();
+std::vector<LayoutRow> kelvoHelpPageLayout();
 
 const LayoutColumn& kelvoLayoutColumn()
 {

@@ -4,7 +4,7 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvoLessonWindowLayout()
+std::vector<LayoutRow> kelvoLessonWindowLayout()
 {
     using namespace rows;
     constexpr int row = 7920;
@@ -18,25 +18,25 @@ std::vector<ControlSpec> kelvoLessonWindowLayout()
     auto face = [](std::string_view name, int left, bool hidden = false) {
         return facePicture(name, left, row, 705, 705, 47, 47, hidden);
     };
-    const FontSpec sans975{"MS Sans Serif", 9.75, false};
-    const FontSpec sans135Bold{"MS Sans Serif", 13.5, true};
+    const LayoutFont sans975{"MS Sans Serif", 9.75, false};
+    const LayoutFont sans135Bold{"MS Sans Serif", 13.5, true};
 
     return {
         // The video surface, the text and list boxes and the push buttons lie above every label and picture.
         with(control("Command1", ControlKind::PushButton, 9840, 8160, 855, 375),
-             [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
+             [&](LayoutRow& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
         with(control("Command2", ControlKind::PushButton, 8880, 8160, 855, 375),
-             [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
+             [&](LayoutRow& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
         with(control("Text3", ControlKind::MultiLineTextBox, 8040, 5280, 3735, 2535),
-             [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
+             [](LayoutRow& s) { s.font = LayoutFont{"Arial", 9.75, false}; s.hidden = true; }),
         with(control("List1", ControlKind::ListBox, 8040, 5280, 3735, 2460),
-             [](ControlSpec& s) {
-                 s.font = FontSpec{"Arial Narrow", 11.25, false};
+             [](LayoutRow& s) {
+                 s.font = LayoutFont{"Arial Narrow", 11.25, false};
                  s.textColor = 0x404040;
                  s.tooltip = "Click to load a Lesson.";
              }),
         with(control("MediaPlayer1", ControlKind::VideoSurface, 120, 1320, 7905, 6435),
-             [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
+             [](LayoutRow& s) { s.hidden = true; s.enabled = false; }),
 
         // Places 1 to 4, 6 and 9: hot spot above picture; place 5 the other way round.
         hotSpot("Label4", 120, row, 615, 615, "Exit to main menu"),
@@ -94,28 +94,28 @@ std::vector<ControlSpec> kelvoLessonWindowLayout()
         face("HelpTextimage", 10320),
 
         // The lesson panel: the description label covers the code label.
-        notice("Label3", 8040, 4440, 3735, 555, "", FontSpec{"Arial", 12, false}, 0xFFFFFF, true, false),
-        notice("Label11", 8040, 4920, 3735, 375, "           Lessons Code List ", FontSpec{"MS Sans Serif", 12, false}, 0xFFC080, true, false),
+        notice("Label3", 8040, 4440, 3735, 555, "", LayoutFont{"Arial", 12, false}, 0xFFFFFF, true, false),
+        notice("Label11", 8040, 4920, 3735, 375, "           Lessons Code List ", LayoutFont{"MS Sans Serif", 12, false}, 0xFFC080, true, false),
         notice("Label1", 8040, 4440, 3735, 375, "", sans135Bold, 0xFFFFFF, true, false),
         with(control("Image2", ControlKind::Picture, 8040, 1320, 3735, 3135),
-             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+             [](LayoutRow& s) { s.border = true; s.stretch = true; }),
 
         // The video area and its notices.
         with(control("Image3", ControlKind::Picture, 240, 1440, 6915, 5370),
-             [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 461; s.imageHeight = 358; s.hidden = true; }),
+             [](LayoutRow& s) { s.image = "Image3"; s.imageWidth = 461; s.imageHeight = 358; s.hidden = true; }),
         notice("datafull", 360, 1680, 7215, 1935,
                "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
-               FontSpec{"MS Sans Serif", 24, true}, 0xFF0000, false, true),
+               LayoutFont{"MS Sans Serif", 24, true}, 0xFF0000, false, true),
         notice("WordNo", 960, 3840, 5655, 1095, "Sorry this Page is not allowed to be deleted.",
-               FontSpec{"MS Sans Serif", 18, false}, 0xFFFF00, true, true),
+               LayoutFont{"MS Sans Serif", 18, false}, 0xFFFF00, true, true),
         with(notice("Wordelno", 4200, 6000, 555, 435, "NO", sans135Bold, 0x000000, true, true),
-             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+             [](LayoutRow& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordelyes", 3000, 6000, 720, 435, "YES", sans135Bold, 0x000000, true, true),
-             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+             [](LayoutRow& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordel", 1560, 5400, 4815, 1335, "", sans135Bold, 0xFF0000, true, true),
-             [](ControlSpec& s) { s.textColor = 0x404040; }),
+             [](LayoutRow& s) { s.textColor = 0x404040; }),
         with(control("Image1", ControlKind::Picture, 120, 1320, 7800, 6495),
-             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+             [](LayoutRow& s) { s.border = true; s.stretch = true; }),
 
         timer("Timer1", 50, false),
         timer("Timer4", 50, true),

@@ -4,20 +4,20 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvoMainMenuLayout()
+std::vector<LayoutRow> kelvoMainMenuLayout()
 {
     // The screen-size notice: an opaque label in the system's control colour,
     // its text the build's screenNotice.
-    ControlSpec wrongres = placedControl("wrongres", ControlKind::Label, 2400, 2040, 6375, 4095);
-    wrongres.font = FontSpec{"MS Sans Serif", 12, false};
+    LayoutRow wrongres = placedControl("wrongres", ControlKind::Label, 2400, 2040, 6375, 4095);
+    wrongres.font = LayoutFont{"MS Sans Serif", 12, false};
     wrongres.backColor = 0xF0F0F0;
     wrongres.border = true;
     wrongres.wordWrap = true;
     wrongres.hidden = true;
     // The hot spots over the entries Quit, Get Lessons and View Lessons: transparent, no caption.
-    ControlSpec lblQuit = placedControl("lblQuit", ControlKind::Label, 3600, 4800, 4335, 615);
-    ControlSpec lblHelp = placedControl("lblHelp", ControlKind::Label, 3360, 4080, 4935, 615);
-    ControlSpec lblSpell = placedControl("lblSpell", ControlKind::Label, 3480, 3240, 4455, 735);
+    LayoutRow lblQuit = placedControl("lblQuit", ControlKind::Label, 3600, 4800, 4335, 615);
+    LayoutRow lblHelp = placedControl("lblHelp", ControlKind::Label, 3360, 4080, 4935, 615);
+    LayoutRow lblSpell = placedControl("lblSpell", ControlKind::Label, 3480, 3240, 4455, 735);
 
     return {wrongres, lblQuit, lblHelp, lblSpell};
 }

@@ -3,9 +3,9 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvo1MainMenuLayout();
-std::vector<ControlSpec> kelvo1LessonWindowLayout();
-std::vector<ControlSpec> kelvo1HelpPageLayout();
+std::vector<LayoutRow> kelvo1MainMenuLayout();
+std::vector<LayoutRow> kelvo1LessonWindowLayout();
+std::vector<LayoutRow> kelvo1HelpPageLayout();
 
 const LayoutColumn& kelvo1LayoutColumn()
 {

@@ -4,20 +4,20 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvo1MainMenuLayout()
+std::vector<LayoutRow> kelvo1MainMenuLayout()
 {
     // The screen-size notice: an opaque label in the system's control colour,
     // its text the build's screenNotice.
-    ControlSpec wrongres = placedControl("wrongres", ControlKind::Label, 3600, 3840, 7695, 4215);
-    wrongres.font = FontSpec{"MS Sans Serif", 12, false};
+    LayoutRow wrongres = placedControl("wrongres", ControlKind::Label, 3600, 3840, 7695, 4215);
+    wrongres.font = LayoutFont{"MS Sans Serif", 12, false};
     wrongres.backColor = 0xF0F0F0;
     wrongres.border = true;
     wrongres.wordWrap = true;
     wrongres.hidden = true;
     // The hot spots over the entries Quit, Get Lessons and View Lessons: transparent, no caption.
-    ControlSpec lblQuit = placedControl("lblQuit", ControlKind::Label, 4440, 6240, 2535, 735);
-    ControlSpec lblHelp = placedControl("lblHelp", ControlKind::Label, 4440, 5280, 5295, 735);
-    ControlSpec lblSpell = placedControl("lblSpell", ControlKind::Label, 4440, 4320, 5775, 735);
+    LayoutRow lblQuit = placedControl("lblQuit", ControlKind::Label, 4440, 6240, 2535, 735);
+    LayoutRow lblHelp = placedControl("lblHelp", ControlKind::Label, 4440, 5280, 5295, 735);
+    LayoutRow lblSpell = placedControl("lblSpell", ControlKind::Label, 4440, 4320, 5775, 735);
 
     return {wrongres, lblQuit, lblHelp, lblSpell};
 }

@@ -3,9 +3,9 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvo2MainMenuLayout();
-std::vector<ControlSpec> kelvo2LessonWindowLayout();
-std::vector<ControlSpec> kelvo2HelpPageLayout();
+std::vector<LayoutRow> kelvo2MainMenuLayout();
+std::vector<LayoutRow> kelvo2LessonWindowLayout();
+std::vector<LayoutRow> kelvo2HelpPageLayout();
 
 const LayoutColumn& kelvo2LayoutColumn()
 {

@@ -4,7 +4,7 @@
 
 namespace kelvo {
 
-std::vector<ControlSpec> kelvo2LessonWindowLayout()
+std::vector<LayoutRow> kelvo2LessonWindowLayout()
 {
     using namespace rows;
     constexpr int row = 13680;
@@ -15,25 +15,25 @@ std::vector<ControlSpec> kelvo2LessonWindowLayout()
     auto face = [](std::string_view name, int left, bool hidden = false) {
         return facePicture(name, left, row, 885, 885, 59, 59, hidden);
     };
-    const FontSpec sans975{"MS Sans Serif", 9.75, false};
-    const FontSpec sans135Bold{"MS Sans Serif", 13.5, true};
+    const LayoutFont sans975{"MS Sans Serif", 9.75, false};
+    const LayoutFont sans135Bold{"MS Sans Serif", 13.5, true};
 
     return {
         // The video surface, the text and list boxes and the push buttons lie above every label and picture.
         with(control("Command1", ControlKind::PushButton, 16800, 13800, 1095, 615),
-             [&](ControlSpec& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
+             [&](LayoutRow& s) { s.caption = "Save"; s.font = sans975; s.hidden = true; }),
         with(control("Command2", ControlKind::PushButton, 15480, 13800, 1095, 615),
-             [&](ControlSpec& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
+             [&](LayoutRow& s) { s.caption = "Cancel"; s.font = sans975; s.hidden = true; }),
         with(control("Text3", ControlKind::MultiLineTextBox, 14040, 7080, 5055, 6375),
-             [](ControlSpec& s) { s.font = FontSpec{"Arial", 9.75, false}; s.hidden = true; }),
+             [](LayoutRow& s) { s.font = LayoutFont{"Arial", 9.75, false}; s.hidden = true; }),
         with(control("List1", ControlKind::ListBox, 14040, 7080, 5055, 6270),
-             [](ControlSpec& s) {
-                 s.font = FontSpec{"Arial Narrow", 14.25, false};
+             [](LayoutRow& s) {
+                 s.font = LayoutFont{"Arial Narrow", 14.25, false};
                  s.textColor = 0x000000;
                  s.tooltip = "Click on Lesson Code to load the Lesson.";
              }),
         with(control("MediaPlayer1", ControlKind::VideoSurface, 240, 2040, 13695, 11295),
-             [](ControlSpec& s) { s.hidden = true; s.enabled = false; }),
+             [](LayoutRow& s) { s.hidden = true; s.enabled = false; }),
 
         // Places 1 to 4 and 9: picture above hot spot; places 5 and 6 the other way round.
         face("Label4image", 240),
@@ -92,28 +92,28 @@ std::vector<ControlSpec> kelvo2LessonWindowLayout()
         spot("Label8", 15720, "Sort lessons by Levels "),
 
         // The lesson panel: the code label above the description label.
-        notice("Label3", 14040, 6000, 5055, 705, "", FontSpec{"Arial", 14.25, false}, 0xFFFFFF, true, false),
-        notice("Label1", 14040, 5520, 5055, 615, "", FontSpec{"Arial", 14.25, true}, 0xFFFFFF, true, false),
+        notice("Label3", 14040, 6000, 5055, 705, "", LayoutFont{"Arial", 14.25, false}, 0xFFFFFF, true, false),
+        notice("Label1", 14040, 5520, 5055, 615, "", LayoutFont{"Arial", 14.25, true}, 0xFFFFFF, true, false),
         with(control("Image2", ControlKind::Picture, 14040, 2040, 5055, 3975),
-             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+             [](LayoutRow& s) { s.border = true; s.stretch = true; }),
         notice("Label11", 14040, 6720, 5055, 375, " Lessons Code               Short Description", sans975, 0xFFC080, true, false),
 
         // The video area and its notices.
         with(control("Image3", ControlKind::Picture, 2520, 4080, 10035, 7920),
-             [](ControlSpec& s) { s.image = "Image3"; s.imageWidth = 597; s.imageHeight = 464; s.stretch = true; s.hidden = true; }),
+             [](LayoutRow& s) { s.image = "Image3"; s.imageWidth = 597; s.imageHeight = 464; s.stretch = true; s.hidden = true; }),
         notice("datafull", 1920, 4800, 7215, 1935,
                "      Data base is full!!                 Please Delete some Lessons          Click Here to Continue.",
-               FontSpec{"MS Sans Serif", 24, true}, 0xFF0000, false, true),
+               LayoutFont{"MS Sans Serif", 24, true}, 0xFF0000, false, true),
         notice("WordNo", 2760, 5880, 5655, 1095, "Sorry this Page is not allowed to be deleted.",
-               FontSpec{"MS Sans Serif", 18, false}, 0xFFFF00, true, true),
+               LayoutFont{"MS Sans Serif", 18, false}, 0xFFFF00, true, true),
         with(notice("Wordelno", 6120, 6000, 735, 435, "NO", sans135Bold, 0x000000, true, true),
-             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+             [](LayoutRow& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordelyes", 4440, 6000, 720, 435, "YES", sans135Bold, 0x000000, true, true),
-             [](ControlSpec& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
+             [](LayoutRow& s) { s.textColor = 0xFFFF00; s.autoSize = true; }),
         with(notice("Wordel", 3480, 5400, 4215, 1335, "", sans135Bold, 0xFF0000, true, true),
-             [](ControlSpec& s) { s.textColor = 0x404040; }),
+             [](LayoutRow& s) { s.textColor = 0x404040; }),
         with(control("Image1", ControlKind::Picture, 1800, 3600, 10560, 8595),
-             [](ControlSpec& s) { s.border = true; s.stretch = true; }),
+             [](LayoutRow& s) { s.border = true; s.stretch = true; }),
 
         timer("Timer1", 50, false),
         timer("Timer4", 50, false),

@@ -15,13 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "builds/build_profile.h"
-#include "library/code_page.h"
+#include "platform/code_page.h"
 #include "library/lesson_record.h"
 #include "media/media_fixture.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
-#include "player/window_label.h"
+#include "media/mpv_video.h"
+#include "ui/window_label.h"
 #include "support/broken_library.h"
 #include "support/temp_install_root.h"
 

@@ -13,11 +13,11 @@
 
 #include "builds/build_profile.h"
 #include "media/media_fixture.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "media/mpv_video.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "support/broken_library.h"
 #include "support/temp_install_root.h"
 

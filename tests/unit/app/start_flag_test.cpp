@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/start_flag.h"
+#include "library/start_flag.h"
 #include "library/lesson_record.h"
 #include "platform/install_paths.h"
 #include "support/temp_install_root.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "app/main_menu.h"
-#include "app/program_control.h"
+#include "program/program_control.h"
 #include "app/window_registry.h"
 #include "builds/build_profile.h"
 #include "help/help_page.h"

@@ -9,7 +9,7 @@
 
 #include "app/bare_lesson_window.h"
 #include "app/main_menu.h"
-#include "app/program_control.h"
+#include "program/program_control.h"
 #include "app/window_registry.h"
 #include "builds/build_profile.h"
 #include "widget/app/program_harness.h"

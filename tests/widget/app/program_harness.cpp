@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/bare_lesson_window.h"
-#include "app/program_control.h"
+#include "program/program_control.h"
 #include "app/window_registry.h"
 #include "library/lesson_record.h"
 #include "platform/install_paths.h"

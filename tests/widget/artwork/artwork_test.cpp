@@ -86,8 +86,8 @@ TEST_P(BuildBackgrounds, LessonWindowHasABlackFieldUnderTheVideoAndBlueBesideIt)
 {
     const BuildProfile& profile = *GetParam();
     const auto& rows = profile.layoutColumn->lessonWindow;
-    const ControlSpec* video = rowOf(rows, "MediaPlayer1");
-    const ControlSpec* list = rowOf(rows, "List1");
+    const LayoutRow* video = rowOf(rows, "MediaPlayer1");
+    const LayoutRow* list = rowOf(rows, "List1");
     ASSERT_NE(video, nullptr);
     ASSERT_NE(list, nullptr);
     const QImage image = imageOf("lesson_window_background_" + std::string(profile.name), backgroundSize(profile));

@@ -19,14 +19,14 @@ inline QImage imageOf(std::string_view name, QSize size)
     return artwork(name, size).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-inline QRect pixelRect(const ControlSpec& c)
+inline QRect pixelRect(const LayoutRow& c)
 {
     return QRect(c.left / twipsPerPixel, c.top / twipsPerPixel, c.width / twipsPerPixel, c.height / twipsPerPixel);
 }
 
-inline const ControlSpec* rowOf(const std::vector<ControlSpec>& rows, std::string_view name)
+inline const LayoutRow* rowOf(const std::vector<LayoutRow>& rows, std::string_view name)
 {
-    for (const ControlSpec& c : rows)
+    for (const LayoutRow& c : rows)
         if (c.name == name)
             return &c;
     return nullptr;

@@ -22,7 +22,7 @@ TEST_P(WindowBackgrounds, MainMenuDrawsEachEntrysRedFirstLetterUnderItsHotSpot)
     const QImage image = imageOf("main_menu_background_" + std::string(profile.name), backgroundSize(profile));
     std::vector<QRect> spots;
     for (const char* name : {"lblSpell", "lblHelp", "lblQuit"}) {
-        const ControlSpec* row = rowOf(rows, name);
+        const LayoutRow* row = rowOf(rows, name);
         ASSERT_NE(row, nullptr) << name << " missing from the main menu layout of " << profile.name;
         spots.push_back(pixelRect(*row));
     }
@@ -55,7 +55,7 @@ TEST_P(WindowBackgrounds, HelpPageHasAWhitePanelBehindTheLinks)
     const auto& rows = profile.layoutColumn->helpPage;
     const QImage image = imageOf("help_page_background_" + std::string(profile.name), backgroundSize(profile));
     for (const char* name : {"Label4", "MemDown", "viewlessons", "freeDown", "Membership"}) {
-        const ControlSpec* row = rowOf(rows, name);
+        const LayoutRow* row = rowOf(rows, name);
         ASSERT_NE(row, nullptr) << name;
         const QRect r = pixelRect(*row);
         EXPECT_EQ(image.pixel(r.center()), qRgb(255, 255, 255)) << name;

@@ -11,9 +11,9 @@
 
 #include "builds/build_profile.h"
 #include "library/lesson_record.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/scripted_video.h"
+#include "support/scripted_video.h"
 #include "support/broken_library.h"
 #include "support/temp_install_root.h"
 

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "builds/build_profile.h"
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
-#include "player/scripted_video.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "support/scripted_video.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "support/broken_library.h"
 #include "support/temp_install_root.h"
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "library/lesson_record.h"
-#include "player/window_controls.h"
+#include "ui/window_controls.h"
 
 namespace kelvo::test {
 

@@ -10,7 +10,7 @@
 
 #include "builds/build_profile.h"
 #include "player/lesson_window.h"
-#include "player/scripted_video.h"
+#include "support/scripted_video.h"
 #include "support/temp_install_root.h"
 #include "demo_library.h"
 

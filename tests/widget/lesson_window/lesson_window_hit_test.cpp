@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "builds/layout_column.h"
-#include "player/lesson_list_box.h"
-#include "player/video_component.h"
-#include "player/window_controls.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "media/video_component.h"
+#include "ui/window_controls.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "widget/lesson_window/lesson_window_fixture.h"
 
 namespace kelvo::test {
@@ -49,7 +49,7 @@ TEST_P(HitTest, ClickReachesTheTopmostVisibleControlThatTakesThePointer)
 
     // A real click there: the label reached, and no other, reports a click.
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
-    for (const ControlSpec& row : w.controls().table()) {
+    for (const LayoutRow& row : w.controls().table()) {
         if (row.kind != ControlKind::Label)
             continue;
         auto* label = w.controls().get<WindowLabel>(row.name);

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "builds/layout_column.h"
-#include "player/lesson_list_box.h"
-#include "player/video_component.h"
-#include "player/window_controls.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "media/video_component.h"
+#include "ui/window_controls.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "widget/lesson_window/lesson_window_fixture.h"
 
 namespace kelvo::test {
@@ -26,14 +26,14 @@ class LessonWindowLayout : public ::testing::TestWithParam<std::string> {
 protected:
     // Created, not shown: the state of the tables before the load step.
     LessonWindowHarness harness{GetParam(), demo::DemoOptions{}};
-    const std::vector<ControlSpec>& table() const { return profileNamed(GetParam()).layoutColumn->lessonWindow; }
+    const std::vector<LayoutRow>& table() const { return profileNamed(GetParam()).layoutColumn->lessonWindow; }
 };
 
 TEST_P(LessonWindowLayout, EveryControlOfTheTableIsCreatedAsTheTableSays)
 {
     frmSpell& window = harness.window();
     ASSERT_FALSE(table().empty());
-    for (const ControlSpec& row : table()) {
+    for (const LayoutRow& row : table()) {
         SCOPED_TRACE(std::string(row.name));
         if (row.kind == ControlKind::Timer) {
             QTimer* timer = window.controls().timer(row.name);
@@ -84,9 +84,9 @@ TEST_P(LessonWindowLayout, TableFontsDrawWithTheirMetricCompatibleFaces)
 // Every build names the same controls; only places, looks and stacking differ.
 TEST_P(LessonWindowLayout, EveryBuildHasTheSameControls)
 {
-    auto names = [](const std::vector<ControlSpec>& rows) {
+    auto names = [](const std::vector<LayoutRow>& rows) {
         std::vector<std::string> result;
-        for (const ControlSpec& row : rows)
+        for (const LayoutRow& row : rows)
             result.emplace_back(row.name);
         std::sort(result.begin(), result.end());
         return result;
@@ -193,7 +193,7 @@ TEST_P(LessonWindowLayout, ControlsSharingAPlaceStackAsTheBuildSays)
     }
     // The video surface, the list, the text box and the push buttons lie above every label and picture.
     for (const char* upper : {"MediaPlayer1", "List1", "Text3", "Command1", "Command2"}) {
-        for (const ControlSpec& row : table()) {
+        for (const LayoutRow& row : table()) {
             if (row.kind == ControlKind::Label || row.kind == ControlKind::Picture)
                 EXPECT_GT(stackIndex(window, upper), stackIndex(window, std::string(row.name))) << upper << " over " << row.name;
         }

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/program_control.h"
+#include "program/program_control.h"
 #include "library/lesson_record.h"
-#include "player/lesson_list_box.h"
-#include "player/video_component.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "media/video_component.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "widget/playback/playback_fixture.h"
 
 namespace kelvo::test {

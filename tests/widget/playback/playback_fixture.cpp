@@ -1,8 +1,8 @@
 #include "widget/playback/playback_fixture.h"
 
-#include "player/lesson_list_box.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo::test {
 

@@ -14,8 +14,8 @@
 #include "library/lesson_deletion.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
-#include "player/lesson_list_box.h"
-#include "player/window_label.h"
+#include "ui/lesson_list_box.h"
+#include "ui/window_label.h"
 #include "widget/lesson_window/lesson_window_fixture.h"
 
 namespace kelvo::test {

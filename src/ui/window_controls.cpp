@@ -1,4 +1,4 @@
-#include "player/window_controls.h"
+#include "ui/window_controls.h"
 
 #include <stdexcept>
 
@@ -8,20 +8,20 @@
 #include <QTimer>
 
 #include "platform/fonts.h"
-#include "player/lesson_list_box.h"
-#include "player/window_label.h"
-#include "player/window_picture.h"
+#include "ui/lesson_list_box.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 
 namespace kelvo {
 
 QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 
-QFont controlFont(const FontSpec& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
+QFont controlFont(const LayoutFont& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
 
 namespace {
 
-void applyBox(QWidget& control, const ControlSpec& controlRow)
+void applyBox(QWidget& control, const LayoutRow& controlRow)
 {
     control.setObjectName(qtText(controlRow.name));
     control.setGeometry(layoutBox(controlRow));
@@ -34,10 +34,10 @@ void applyBox(QWidget& control, const ControlSpec& controlRow)
 
 }  // namespace
 
-WindowControls::WindowControls(QWidget* window, const std::vector<ControlSpec>& table, QWidget* videoContainer)
+WindowControls::WindowControls(QWidget* window, const std::vector<LayoutRow>& table, QWidget* videoContainer)
     : table_(table)
 {
-    for (const ControlSpec& row : table_) {
+    for (const LayoutRow& row : table_) {
         const std::string name(row.name);
         if (widgets_.count(name) || timers_.count(name))
             throw std::invalid_argument("layout table names " + name + " twice");

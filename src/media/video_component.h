@@ -19,10 +19,18 @@ public:
     enum PictureMode { FullScreenMode = 3, FittedMode = 4 };
 
     // Member ids of the component's own features and appearance, which the
-    // window sets before every play and at every unload.
-    static constexpr int featureIds[] = {1025, 1021, 1108, 27, 1107, 29, 22, 23};
+    // window sets before every play and at every unload. Before a play the
+    // features go off in this order (1021 twice), then the appearance is
+    // set, then featureOffAfterAppearance goes off.
+    static constexpr int featuresOffBeforePlay[] = {1025, 1021, 1108, 27, 1107, 1021, 29};
+    static constexpr int featureOffAfterAppearance = 23;
+    static constexpr int featuresOffAtUnload[] = {22, 23};
     static constexpr int appearanceBorderStyle = 1101;
     static constexpr int appearanceColour = 1102;
+
+    // The result the end-of-playback event carries when the video has played
+    // to its end, as players report it.
+    static constexpr int endResultMediaEnded = 8;
 
     using QObject::QObject;
     ~VideoComponent() override = default;

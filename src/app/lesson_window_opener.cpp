@@ -1,8 +1,8 @@
-#include "player/lesson_window_opener.h"
+#include "app/lesson_window_opener.h"
 
 #include "app/window_registry.h"
 #include "player/lesson_window.h"
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 namespace kelvo {
 

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
@@ -16,7 +16,7 @@ class WindowPicture : public QWidget {
     Q_OBJECT
 
 public:
-    WindowPicture(const ControlSpec& controlRow, QWidget* parent);
+    WindowPicture(const LayoutRow& controlRow, QWidget* parent);
 
     // Loads a picture file (JPEG and the other formats Qt reads). A file that
     // cannot be loaded leaves the picture showing what it showed.

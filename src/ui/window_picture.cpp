@@ -1,14 +1,14 @@
-#include "player/window_picture.h"
+#include "ui/window_picture.h"
 
 #include <QImageReader>
 #include <QPainter>
 
 #include "platform/artwork.h"
-#include "player/window_controls.h"
+#include "ui/window_controls.h"
 
 namespace kelvo {
 
-WindowPicture::WindowPicture(const ControlSpec& controlRow, QWidget* parent)
+WindowPicture::WindowPicture(const LayoutRow& controlRow, QWidget* parent)
     : QWidget(parent)
     , stretch_(controlRow.stretch)
     , border_(controlRow.border)

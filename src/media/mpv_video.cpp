@@ -1,4 +1,4 @@
-#include "player/mpv_video.h"
+#include "media/mpv_video.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +13,9 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#include "builds/control_spec.h"
-#include "player/mpv_names.h"
-#include "player/mpv_video_surface.h"
+#include "builds/layout_row.h"
+#include "media/mpv_names.h"
+#include "media/mpv_video_surface.h"
 
 namespace kelvo {
 
@@ -464,7 +464,7 @@ void MpvVideo::deliverPending()
     const std::vector<Pending> now = std::exchange(pending_, {});
     for (const Pending& item : now) {
         if (item.end)
-            emit endOfPlayback(8);  // 8: media ended, as players report it
+            emit endOfPlayback(endResultMediaEnded);
         else
             emit playStateChanged(item.oldState, item.newState);
     }

@@ -8,19 +8,19 @@ namespace kelvo {
 
 enum class ControlKind { Label, Picture, ListBox, TextBox, MultiLineTextBox, PushButton, VideoSurface, Timer };
 
-struct FontSpec {
+struct LayoutFont {
     std::string_view face;   // as the tables name it: "MS Sans Serif", "Arial", "Arial Narrow"
     double points = 0;
     bool bold = false;
 };
 
-struct ControlSpec {
+struct LayoutRow {
     std::string_view name;
     ControlKind kind = ControlKind::Label;
     int left = 0, top = 0, width = 0, height = 0;  // twips
     std::string_view caption;
     std::string_view tooltip;
-    std::optional<FontSpec> font;
+    std::optional<LayoutFont> font;
     std::optional<unsigned> textColor;   // 0xRRGGBB
     std::optional<unsigned> backColor;   // none: transparent
     bool border = false;

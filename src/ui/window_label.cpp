@@ -1,9 +1,9 @@
-#include "player/window_label.h"
+#include "ui/window_label.h"
 
 #include <QMouseEvent>
 
-#include "library/code_page.h"
-#include "player/window_controls.h"
+#include "platform/code_page.h"
+#include "ui/window_controls.h"
 
 namespace kelvo {
 
@@ -13,7 +13,7 @@ QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFF
 
 // Colours and border as one style sheet, so the border is a plain black line
 // whatever colour the text has.
-QString styleOf(const ControlSpec& controlRow)
+QString styleOf(const LayoutRow& controlRow)
 {
     QString style = QStringLiteral("QLabel {");
     style += QStringLiteral(" color: %1;").arg(colourName(controlRow.textColor.value_or(0x000000)));
@@ -26,7 +26,7 @@ QString styleOf(const ControlSpec& controlRow)
 
 }  // namespace
 
-WindowLabel::WindowLabel(const ControlSpec& controlRow, QWidget* parent)
+WindowLabel::WindowLabel(const LayoutRow& controlRow, QWidget* parent)
     : QLabel(parent)
 {
     setObjectName(qtText(controlRow.name));

@@ -1,4 +1,4 @@
-#include "app/start_flag.h"
+#include "library/start_flag.h"
 
 #include "library/lesson_record.h"
 #include "library/record_file.h"

@@ -1,8 +1,8 @@
-#include "player/scripted_video.h"
+#include "support/scripted_video.h"
 
 #include <algorithm>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
@@ -218,7 +218,7 @@ void ScriptedVideo::playToEnd()
     position_ = length_;
     const int oldState = state_;
     state_ = Stopped;
-    emit endOfPlayback(8);
+    emit endOfPlayback(endResultMediaEnded);
     emit playStateChanged(oldState, Stopped);
 }
 

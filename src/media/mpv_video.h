@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "player/video_component.h"
+#include "media/video_component.h"
 
 struct mpv_handle;
 struct mpv_render_context;

@@ -1,4 +1,4 @@
-#include "app/window_caption.h"
+#include "ui/window_caption.h"
 
 #include "platform/settings.h"
 

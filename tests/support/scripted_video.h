@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "player/video_component.h"
+#include "media/video_component.h"
 
 namespace kelvo {
 
@@ -79,7 +79,7 @@ public:
     void setLengthValue(double units) { length_ = units; }
     // Sets the state and raises the state-change event with the old and new state.
     void raiseStateChange(int newState);
-    void raiseEndOfPlayback(int result = 8);
+    void raiseEndOfPlayback(int result = endResultMediaEnded);
     // What the real player does when a video plays to its end: the position
     // reaches the length, the end-of-playback event, then the state-change
     // event to stopped.

@@ -1,13 +1,13 @@
-#include "app/fixed_window.h"
+#include "ui/fixed_window.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
-#include "app/window_caption.h"
+#include "ui/window_caption.h"
 #include "builds/build_profile.h"
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 #include "platform/artwork.h"
 
 namespace kelvo {

@@ -1,4 +1,4 @@
-#include "player/mpv_video_surface.h"
+#include "media/mpv_video_surface.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,8 @@
 #include <QRect>
 #include <QString>
 
-#include "app/control_set.h"
-#include "builds/control_spec.h"
+#include "ui/control_set.h"
+#include "builds/layout_row.h"
 
 class QTimer;
 class QWidget;
@@ -24,13 +24,13 @@ namespace kelvo {
 // A table's text (captions, tooltips, names) as a QString.
 QString qtText(std::string_view text);
 // The font a row names, its points taken at 96 dots per inch.
-QFont controlFont(const FontSpec& controlRow);
+QFont controlFont(const LayoutFont& controlRow);
 
 class WindowControls {
 public:
     // Creates every control of the table as a child of the window. The video
     // surface's row places the given container (the video component's).
-    WindowControls(QWidget* window, const std::vector<ControlSpec>& table, QWidget* videoContainer);
+    WindowControls(QWidget* window, const std::vector<LayoutRow>& table, QWidget* videoContainer);
 
     // The control of a row; throws std::out_of_range for a name not in the table.
     QWidget* widget(std::string_view name) const;
@@ -38,10 +38,10 @@ public:
     template <class T>
     T* get(std::string_view name) const;
 
-    const std::vector<ControlSpec>& table() const { return table_; }
+    const std::vector<LayoutRow>& table() const { return table_; }
 
 private:
-    std::vector<ControlSpec> table_;
+    std::vector<LayoutRow> table_;
     std::map<std::string, QWidget*, std::less<>> widgets_;
     std::map<std::string, QTimer*, std::less<>> timers_;
 };

@@ -10,20 +10,20 @@
 
 #include <QRect>
 
-#include "app/click_label.h"
-#include "builds/control_spec.h"
+#include "ui/click_label.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
 // The box of a row in pixels of the client area.
-QRect layoutBox(const ControlSpec& controlRow);
+QRect layoutBox(const LayoutRow& controlRow);
 // The row of a table by control name; throws std::out_of_range when missing.
-const ControlSpec& layoutRow(const std::vector<ControlSpec>& table, std::string_view name);
+const LayoutRow& layoutRow(const std::vector<LayoutRow>& table, std::string_view name);
 
 class ControlSet {
 public:
     // Creates the controls of the table as children of the window.
-    ControlSet(QWidget* window, const std::vector<ControlSpec>& table);
+    ControlSet(QWidget* window, const std::vector<LayoutRow>& table);
 
     // A label of the table (hot spots and captions alike take clicks).
     ClickLabel* label(std::string_view name) const;

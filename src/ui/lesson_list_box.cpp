@@ -1,11 +1,11 @@
-#include "player/lesson_list_box.h"
+#include "ui/lesson_list_box.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
-#include "player/window_controls.h"
+#include "ui/window_controls.h"
 
 namespace kelvo {
 
@@ -57,7 +57,7 @@ private:
 
 }  // namespace
 
-LessonListBox::LessonListBox(const ControlSpec& controlRow, QWidget* parent)
+LessonListBox::LessonListBox(const LayoutRow& controlRow, QWidget* parent)
     : QListWidget(parent)
 {
     setObjectName(qtText(controlRow.name));

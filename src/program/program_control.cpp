@@ -1,4 +1,4 @@
-#include "app/program_control.h"
+#include "program/program_control.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/control_set.h"
+#include "ui/control_set.h"
 
 #include <stdexcept>
 
@@ -16,13 +16,13 @@ QString text(std::string_view value) { return QString::fromUtf8(value.data(), st
 
 // The table's points are taken at 96 dots per inch whatever the screen's
 // resolution, as in the lesson window, so captions fit their places.
-QFont labelFont(const FontSpec& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
+QFont labelFont(const LayoutFont& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
 
 QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')); }
 
 // Colours and the border as one style sheet: the border is a black line
 // whatever the text colour is.
-QString styleOf(const ControlSpec& controlRow)
+QString styleOf(const LayoutRow& controlRow)
 {
     QString style = QStringLiteral("QLabel {");
     if (controlRow.textColor)
@@ -34,7 +34,7 @@ QString styleOf(const ControlSpec& controlRow)
     return style;
 }
 
-void applyCommon(QLabel& control, const ControlSpec& controlRow)
+void applyCommon(QLabel& control, const LayoutRow& controlRow)
 {
     control.setObjectName(text(controlRow.name));
     control.setGeometry(layoutBox(controlRow));
@@ -46,7 +46,7 @@ void applyCommon(QLabel& control, const ControlSpec& controlRow)
     control.setVisible(!controlRow.hidden);
 }
 
-void makeLabel(QLabel& label, const ControlSpec& controlRow)
+void makeLabel(QLabel& label, const LayoutRow& controlRow)
 {
     applyCommon(label, controlRow);
     QString caption = text(controlRow.caption);
@@ -62,7 +62,7 @@ void makeLabel(QLabel& label, const ControlSpec& controlRow)
     label.setEnabled(controlRow.enabled);
 }
 
-void makePicture(QLabel& picture, const ControlSpec& controlRow)
+void makePicture(QLabel& picture, const LayoutRow& controlRow)
 {
     applyCommon(picture, controlRow);
     const QRect box = layoutBox(controlRow);
@@ -76,21 +76,21 @@ void makePicture(QLabel& picture, const ControlSpec& controlRow)
 
 }  // namespace
 
-QRect layoutBox(const ControlSpec& controlRow)
+QRect layoutBox(const LayoutRow& controlRow)
 {
     return {twipsToPixels(controlRow.left), twipsToPixels(controlRow.top), twipsToPixels(controlRow.width), twipsToPixels(controlRow.height)};
 }
 
-const ControlSpec& layoutRow(const std::vector<ControlSpec>& table, std::string_view name)
+const LayoutRow& layoutRow(const std::vector<LayoutRow>& table, std::string_view name)
 {
-    for (const ControlSpec& row : table) {
+    for (const LayoutRow& row : table) {
         if (row.name == name)
             return row;
     }
     throw std::out_of_range("no layout row named " + std::string(name));
 }
 
-ControlSet::ControlSet(QWidget* window, const std::vector<ControlSpec>& table)
+ControlSet::ControlSet(QWidget* window, const std::vector<LayoutRow>& table)
 {
     // Created from the bottom of the table up: a later sibling lies above an
     // earlier one, so the first row ends on top.

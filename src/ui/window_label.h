@@ -6,7 +6,7 @@
 // left button over the label make one click.
 #include <QLabel>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
@@ -14,7 +14,7 @@ class WindowLabel : public QLabel {
     Q_OBJECT
 
 public:
-    WindowLabel(const ControlSpec& controlRow, QWidget* parent);
+    WindowLabel(const LayoutRow& controlRow, QWidget* parent);
 
     // Sets the caption from 8-bit text in the system's code page.
     void setCaption(std::string_view ansiText);

@@ -1,4 +1,4 @@
-#include "platform/error_sound.h"
+#include "media/error_sound.h"
 
 #include <clocale>
 
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <mpv/client.h>
 
-#include "player/mpv_names.h"
+#include "media/mpv_names.h"
 
 namespace kelvo {
 

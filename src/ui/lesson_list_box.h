@@ -8,7 +8,7 @@
 // without raising it. Enter raises enterPressed; every other key is the list's.
 #include <QListWidget>
 
-#include "builds/control_spec.h"
+#include "builds/layout_row.h"
 
 namespace kelvo {
 
@@ -16,7 +16,7 @@ class LessonListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    LessonListBox(const ControlSpec& controlRow, QWidget* parent);
+    LessonListBox(const LayoutRow& controlRow, QWidget* parent);
 
     int listIndex() const { return index_; }
     // Sets the selected index; false when the index lies outside the list.
