@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/dispatch.h"
 #include "app/window_registry.h"
 #include "desktop/mpris_service.h"
 #include "player/lesson_window.h"
@@ -16,6 +17,7 @@
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
 #include "platform/fonts.h"
+#include "platform/screen_size.h"
 #include "app/lesson_window_opener.h"
 
 namespace kelvo {
@@ -38,6 +40,14 @@ bool sessionBusOffered()
 int runProgram(int argc, char** argv, const BuildProfile& profile)
 {
     QApplication app(argc, argv);
+    // A build that is not the one for this screen hands over before it
+    // builds anything: the main menu's load step would decide the same as
+    // its first step, after the menu's pictures were drawn for nothing.
+    const QSize screen = primaryScreenPixels();
+    if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
+        decision.startBuild) {
+        startBuildAndEnd(*decision.startBuild);
+    }
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     // The layout tables' faces draw with their metric-compatible substitutes.
