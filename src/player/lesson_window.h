@@ -18,9 +18,7 @@
 #include <optional>
 #include <string>
 
-#include <QPixmap>
-#include <QWidget>
-
+#include "ui/fixed_window.h"
 #include "builds/build_profile.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
@@ -37,7 +35,7 @@ class WindowControls;
 class WindowLabel;
 class WindowPicture;
 
-class frmSpell : public QWidget {
+class frmSpell : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -161,8 +159,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // Unloads the window and ends the close handling.
+    void closeStep() override;
 
 private:
     void bindControls();
@@ -181,7 +179,6 @@ private:
 
     const BuildProfile& profile_;
     std::unique_ptr<WindowControls> controls_;
-    QPixmap background_;
     std::function<void()> restartProgram_;
     bool loaded_ = false;
 };
