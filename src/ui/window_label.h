@@ -34,7 +34,4 @@ private:
     bool pressed_ = false;
 };
 
-// The name the main menu's and the help page's tests know the label by.
-using ClickLabel = WindowLabel;
-
 }  // namespace kelvo
