@@ -2,12 +2,10 @@
 // Plays a short sound file without waiting for it, on an audio-only engine of
 // its own. A request while a sound still plays is skipped, so repeated clicks
 // never queue up sounds.
-#include <atomic>
-
 #include <QObject>
 #include <QString>
 
-struct mpv_handle;
+#include "media/mpv_handle.h"
 
 namespace kelvo {
 
@@ -28,10 +26,9 @@ signals:
     void finished();  // the sound played to its end, or could not be played
 
 private:
-    void drainEvents();
+    void handleEvent(const mpv_event& event);
 
-    mpv_handle* mpv_ = nullptr;
-    std::atomic<bool> drainQueued_{false};
+    MpvHandle engine_;
     bool playing_ = false;
 };
 

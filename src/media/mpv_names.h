@@ -32,6 +32,7 @@ inline constexpr const char* propVideoTrack = "vid";
 
 // Commands.
 inline constexpr const char* cmdLoadFile = "loadfile";
+inline constexpr const char* loadReplace = "replace";
 inline constexpr const char* cmdStop = "stop";
 inline constexpr const char* cmdSeek = "seek";
 inline constexpr const char* seekAbsoluteExact = "absolute+exact";
@@ -41,6 +42,7 @@ inline constexpr const char* yes = "yes";
 inline constexpr const char* no = "no";
 inline constexpr const char* renderToMemory = "libmpv";
 inline constexpr const char* nullAudio = "null";
+inline constexpr const char* nullVideo = "null";
 inline constexpr const char* memoryPixelFormat = "bgr0";  // B, G, R, padding: QImage::Format_RGB32 in memory
 
 }  // namespace kelvo::mpv

@@ -1,5 +1,6 @@
 #include "media_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "demo_library.h"
 #include "media/mpv_video.h"
+#include "media/video_component.h"
 
 namespace kelvo::test {
 
@@ -38,6 +40,19 @@ std::string lessonVideo(double seconds)
 std::optional<int> frameShownBy(QWidget* widget)
 {
     return widget ? frameNumberIn(widget->grab().toImage()) : std::nullopt;
+}
+
+EventLog::EventLog(VideoComponent& video)
+{
+    QObject::connect(&video, &VideoComponent::endOfPlayback, [this](int) { events.push_back("end"); });
+    QObject::connect(&video, &VideoComponent::playStateChanged, [this](int from, int to) {
+        events.push_back(std::to_string(from) + "->" + std::to_string(to));
+    });
+}
+
+int EventLog::count(const std::string& event) const
+{
+    return int(std::count(events.begin(), events.end(), event));
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -12,6 +13,7 @@
 
 namespace kelvo {
 class MpvVideo;
+class VideoComponent;
 }
 class QWidget;
 
@@ -22,6 +24,13 @@ namespace kelvo::test {
 std::string lessonVideo(double seconds);
 
 std::optional<int> frameShownBy(QWidget* widget);
+
+// Everything a video component raised, in order: "end" or "old->new".
+struct EventLog {
+    explicit EventLog(VideoComponent& video);
+    int count(const std::string& event) const;
+    std::vector<std::string> events;
+};
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; true when it held.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 2000);

@@ -2,7 +2,6 @@
 // to its end and never for a stop, an unload or another load; the state-change
 // event on every change of the player state; rewind at end; stepping by one
 // unit and jumps of 50 units; mute.
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,21 +14,9 @@
 namespace kelvo {
 namespace {
 
+using test::EventLog;
 using test::settledFrame;
 using test::waitUntil;
-
-// Everything the component raised, in order: "end" or "old->new".
-struct EventLog {
-    explicit EventLog(VideoComponent& video)
-    {
-        QObject::connect(&video, &VideoComponent::endOfPlayback, [this](int) { events.push_back("end"); });
-        QObject::connect(&video, &VideoComponent::playStateChanged, [this](int from, int to) {
-            events.push_back(std::to_string(from) + "->" + std::to_string(to));
-        });
-    }
-    int count(const std::string& event) const { return int(std::count(events.begin(), events.end(), event)); }
-    std::vector<std::string> events;
-};
 
 QString shortVideo() { return QString::fromStdString(test::lessonVideo(1.0)); }
 QString longVideo() { return QString::fromStdString(test::lessonVideo(4.0)); }

@@ -1,8 +1,9 @@
 #include "support/scripted_video.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "builds/layout_row.h"
+#include <QTimer>
 
 namespace kelvo {
 
@@ -21,6 +22,8 @@ std::string number(double value)
 ScriptedVideo::ScriptedVideo(QObject* parent) : VideoComponent(parent), container_(new QWidget)
 {
     container_->setObjectName(QStringLiteral("MediaPlayer1"));
+    // 0 until the window sets it, so a test sees that it did.
+    kept_.positionUnit = 0;
 }
 
 ScriptedVideo::~ScriptedVideo()
@@ -40,7 +43,7 @@ int ScriptedVideo::indexOf(const std::string& call, int from) const
 bool ScriptedVideo::setFile(const QString& path)
 {
     log("setFile(" + path.toStdString() + ")");
-    state_ = Stopped;
+    changeState(Stopped);
     position_ = 0;
     if (path.isEmpty()) {
         file_.clear();
@@ -64,20 +67,20 @@ void ScriptedVideo::play()
             return;  // stays at the end, as the real player does
         position_ = 0;
     }
-    state_ = Playing;
+    changeState(Playing);
 }
 
 void ScriptedVideo::pause()
 {
     log("pause()");
     if (!file_.isEmpty())
-        state_ = Paused;
+        changeState(Paused);
 }
 
 void ScriptedVideo::stop()
 {
     log("stop()");
-    state_ = Stopped;
+    changeState(Stopped);
     position_ = 0;
 }
 
@@ -100,7 +103,7 @@ void ScriptedVideo::setPosition(double units)
 void ScriptedVideo::setPositionUnit(int unit)
 {
     log("setPositionUnit(" + std::to_string(unit) + ")");
-    positionUnit_ = unit;
+    kept_.positionUnit = unit;
 }
 
 void ScriptedVideo::setMute(bool on)
@@ -112,7 +115,7 @@ void ScriptedVideo::setMute(bool on)
 void ScriptedVideo::setPictureMode(int mode)
 {
     log("setPictureMode(" + std::to_string(mode) + ")");
-    pictureMode_ = mode;
+    pictureMode_ = mode == FullScreenMode ? FullScreenMode : FittedMode;
 }
 
 void ScriptedVideo::setRewindAtEnd(bool on)
@@ -124,35 +127,19 @@ void ScriptedVideo::setRewindAtEnd(bool on)
 void ScriptedVideo::setFeature(int id, bool on)
 {
     log("setFeature(" + std::to_string(id) + "," + flag(on) + ")");
-    if (on)
-        features_.insert(id);
-    else
-        features_.erase(id);
+    kept_.setFeature(id, on);
 }
 
 void ScriptedVideo::setAppearance(int id, int value)
 {
     log("setAppearance(" + std::to_string(id) + "," + std::to_string(value) + ")");
-    for (auto& [key, stored] : appearance_)
-        if (key == id) {
-            stored = value;
-            return;
-        }
-    appearance_.emplace_back(id, value);
-}
-
-int ScriptedVideo::appearance(int id) const
-{
-    for (const auto& [key, stored] : appearance_)
-        if (key == id)
-            return stored;
-    return 0;
+    kept_.setAppearance(id, value);
 }
 
 void ScriptedVideo::reset(double value)
 {
     log("reset(" + number(value) + ")");
-    reset_ = value;
+    kept_.reset = value;
 }
 
 void ScriptedVideo::setContainerVisible(bool visible)
@@ -182,23 +169,19 @@ bool ScriptedVideo::containerEnabled() const
 void ScriptedVideo::setAutoSize(bool on)
 {
     log("setAutoSize(" + flag(on) + ")");
-    autoSize_ = on;
+    kept_.autoSize = on;
 }
 
 void ScriptedVideo::setContainerWidthTwips(int twips)
 {
     log("setContainerWidthTwips(" + std::to_string(twips) + ")");
-    widthTwips_ = twips;
-    if (container_)
-        container_->resize(twipsToPixels(twips), container_->height());
+    kept_.setWidthTwips(twips, container_);
 }
 
 void ScriptedVideo::setContainerHeightTwips(int twips)
 {
     log("setContainerHeightTwips(" + std::to_string(twips) + ")");
-    heightTwips_ = twips;
-    if (container_)
-        container_->resize(container_->width(), twipsToPixels(twips));
+    kept_.setHeightTwips(twips, container_);
 }
 
 void ScriptedVideo::raiseStateChange(int newState)
@@ -220,6 +203,38 @@ void ScriptedVideo::playToEnd()
     state_ = Stopped;
     emit endOfPlayback(endResultMediaEnded);
     emit playStateChanged(oldState, Stopped);
+}
+
+void ScriptedVideo::runByItself(int msPerFrame)
+{
+    runsByItself_ = true;
+    if (!clock_) {
+        clock_ = new QTimer(this);
+        connect(clock_, &QTimer::timeout, this, &ScriptedVideo::tick);
+    }
+    clock_->start(msPerFrame);
+}
+
+void ScriptedVideo::changeState(int state)
+{
+    const int oldState = state_;
+    state_ = state;
+    if (runsByItself_ && oldState != state)
+        events_.queueStateChange(oldState, state);
+}
+
+void ScriptedVideo::tick()
+{
+    if (state_ != Playing || file_.isEmpty())
+        return;
+    position_ = std::floor(position_ / 2) * 2 + 2;  // the next frame
+    if (length_ > 0 && position_ >= length_) {
+        // The end of the video: the last frame stays and the position reads
+        // the length; the end is heard before the state change it brings.
+        position_ = length_;
+        events_.queueEnd(endResultMediaEnded);
+        changeState(Stopped);
+    }
 }
 
 }  // namespace kelvo

@@ -2,9 +2,10 @@
 // A video component that plays nothing: it records every call in order, acts
 // on its own state the way MpvVideo does (play makes it playing, pause paused,
 // stop and unload stopped and back at 0; play at the end starts again only
-// with rewind at end; positions stay between 0 and the length) and raises its
-// two events only when the test asks. Widget tests steer the lesson window's
-// rules with it.
+// with rewind at end; positions stay between 0 and the length, which reads 0
+// while nothing is loaded) and raises its two events only when the test asks,
+// unless it is told to run by itself. Widget tests steer the lesson window's
+// rules with it; the media layer's contract suite holds it to the engine.
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "media/kept_values.h"
 #include "media/video_component.h"
+#include "media/video_event_queue.h"
+
+class QTimer;
 
 namespace kelvo {
 
@@ -32,10 +37,10 @@ public:
     void close() override;
     double position() const override { return position_; }
     void setPosition(double units) override;
-    double length() const override { return length_; }
+    double length() const override { return file_.isEmpty() ? 0 : length_; }
     int playerState() const override { return state_; }
     void setPositionUnit(int unit) override;
-    int positionUnit() const override { return positionUnit_; }
+    int positionUnit() const override { return kept_.positionUnit; }
     void setMute(bool on) override;
     bool mute() const override { return mute_; }
     void setPictureMode(int mode) override;
@@ -43,22 +48,22 @@ public:
     void setRewindAtEnd(bool on) override;
     bool rewindAtEnd() const override { return rewindAtEnd_; }
     void setFeature(int id, bool on) override;
-    bool feature(int id) const override { return features_.count(id) != 0; }
+    bool feature(int id) const override { return kept_.feature(id); }
     void setAppearance(int id, int value) override;
-    int appearance(int id) const override;
+    int appearance(int id) const override { return kept_.appearance(id); }
     void reset(double value) override;
-    double resetValue() const { return reset_; }
+    double resetValue() const { return kept_.reset; }
     QWidget* container() override { return container_; }
     void setContainerVisible(bool visible) override;
     bool containerVisible() const override;
     void setContainerEnabled(bool enabled) override;
     bool containerEnabled() const override;
     void setAutoSize(bool on) override;
-    bool autoSize() const override { return autoSize_; }
+    bool autoSize() const override { return kept_.autoSize; }
     void setContainerWidthTwips(int twips) override;
     void setContainerHeightTwips(int twips) override;
-    int containerWidthTwips() const override { return widthTwips_; }
-    int containerHeightTwips() const override { return heightTwips_; }
+    int containerWidthTwips() const override { return kept_.widthTwips; }
+    int containerHeightTwips() const override { return kept_.heightTwips; }
 
     // ---- the call log: one readable line per call, in order ----
     // e.g. "setFile(/x/av/A-0.mpg)", "play()", "setFeature(22,false)",
@@ -76,6 +81,7 @@ public:
     void addUnloadableFile(const QString& path) { unloadable_.insert(path); }
     void setState(int state) { state_ = state; }
     void setPositionValue(double units) { position_ = units; }
+    // The length of every file loaded; it reads 0 while nothing is loaded.
     void setLengthValue(double units) { length_ = units; }
     // Sets the state and raises the state-change event with the old and new state.
     void raiseStateChange(int newState);
@@ -85,8 +91,20 @@ public:
     // event to stopped.
     void playToEnd();
 
+    // ---- running by itself ----
+    // From this call on it does alone what the engine does by itself: every
+    // change of the player state by a call on the component raises the
+    // state-change event from the event loop; while it plays the position
+    // moves on one frame (two units) every `msPerFrame`; and a play that
+    // reaches the length ends there, with the end event and then the state
+    // change to stopped, both from the event loop.
+    void runByItself(int msPerFrame = 40);
+
 private:
     void log(std::string call) { calls_.push_back(std::move(call)); }
+    // Every change of the state by a call on the component goes through here.
+    void changeState(int state);
+    void tick();
 
     std::vector<std::string> calls_;
     std::set<QString> unloadable_;
@@ -96,16 +114,15 @@ private:
     int state_ = Stopped;
     double position_ = 0;
     double length_ = 0;
-    int positionUnit_ = 0;
     bool mute_ = false;
     int pictureMode_ = FittedMode;
     bool rewindAtEnd_ = false;
-    std::set<int> features_;
-    std::vector<std::pair<int, int>> appearance_;
-    double reset_ = 0;
-    bool autoSize_ = true;
-    int widthTwips_ = 0, heightTwips_ = 0;
+    KeptValues kept_;
     QPointer<QWidget> container_;
+
+    bool runsByItself_ = false;
+    QTimer* clock_ = nullptr;
+    VideoEventQueue events_{*this};
 };
 
 }  // namespace kelvo

@@ -1,0 +1,104 @@
+#include "media/mpv_picture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "media/mpv_handle.h"
+#include "media/mpv_video_surface.h"
+
+namespace kelvo {
+
+MpvPicture::MpvPicture(MpvHandle& engine, std::function<bool()> hasVideo)
+    : engine_(engine), hasVideo_(std::move(hasVideo)), surface_(new MpvVideoSurface)
+{
+    surface_->setObjectName(QStringLiteral("MediaPlayer1"));
+    connect(surface_, &MpvVideoSurface::resized, this, &MpvPicture::redraw);
+}
+
+MpvPicture::~MpvPicture()
+{
+    delete fullScreen_;
+    // The window may hold the container as its child and have deleted it already.
+    delete surface_.data();
+}
+
+QWidget* MpvPicture::container() const
+{
+    return surface_.data();
+}
+
+QWidget* MpvPicture::fullScreenWindow() const
+{
+    return fullScreen_ && fullScreen_->isVisible() ? fullScreen_ : nullptr;
+}
+
+MpvVideoSurface* MpvPicture::activeSurface() const
+{
+    if (fullScreen_ && fullScreen_->isVisible())
+        return fullScreen_;
+    return surface_.data();
+}
+
+void MpvPicture::drawOfferedFrame()
+{
+    // Every frame the engine offers is drawn, also while a load is under way:
+    // the engine waits for it before it goes on.
+    if (engine_.newFrameOffered())
+        drawInto(activeSurface());
+}
+
+void MpvPicture::redraw()
+{
+    if (hasVideo_())
+        drawInto(activeSurface());
+}
+
+void MpvPicture::drawInto(MpvVideoSurface* surface)
+{
+    if (!surface || !engine_.canRender())
+        return;
+    const MpvVideoSurface::Target target = surface->target();
+    if (target.pixels && engine_.render(target.pixels, target.stride, target.width, target.height)) {
+        ++framesRendered_;
+        surface->frameRendered();
+    }
+}
+
+void MpvPicture::clear()
+{
+    if (surface_)
+        surface_->clearFrame();
+    if (fullScreen_)
+        fullScreen_->clearFrame();
+}
+
+void MpvPicture::showFullScreen()
+{
+    if (!fullScreen_) {
+        fullScreen_ = new MpvVideoSurface;
+        fullScreen_->setObjectName(QStringLiteral("MediaPlayer1FullScreen"));
+        fullScreen_->setFocusPolicy(Qt::StrongFocus);
+        connect(fullScreen_, &MpvVideoSurface::resized, this, &MpvPicture::redraw);
+        connect(fullScreen_, &MpvVideoSurface::escapePressed, this, &MpvPicture::escapePressed);
+    }
+    QScreen* screen = surface_ && surface_->window() ? surface_->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        fullScreen_->setGeometry(screen->geometry());
+    fullScreen_->showFullScreen();
+    fullScreen_->raise();
+    fullScreen_->activateWindow();
+    fullScreen_->setFocus(Qt::OtherFocusReason);
+    redraw();
+}
+
+void MpvPicture::hideFullScreen()
+{
+    if (!fullScreen_ || fullScreen_->isHidden())
+        return;
+    fullScreen_->hide();
+    if (surface_ && surface_->window() && surface_->window() != surface_)
+        surface_->window()->activateWindow();
+    redraw();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,51 @@
+#pragma once
+// Where the video's picture goes: the container the window shows, and for
+// full screen a top-level window of its own over the whole screen (with the
+// software renderer a plain widget can move freely; nothing is reparented).
+// Frames the engine offers are drawn into whichever of the two shows.
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace kelvo {
+
+class MpvHandle;
+class MpvVideoSurface;
+
+class MpvPicture final : public QObject {
+    Q_OBJECT
+
+public:
+    // hasVideo: whether a file is loaded, so that a redraw has a frame to draw.
+    MpvPicture(MpvHandle& engine, std::function<bool()> hasVideo);
+    ~MpvPicture() override;
+
+    QWidget* container() const;
+    // The full-screen window while it shows, else null.
+    QWidget* fullScreenWindow() const;
+    int framesRendered() const { return framesRendered_; }
+
+    void drawOfferedFrame();  // draws the frame the engine offers, if it has a new one
+    void redraw();            // draws the current frame again: after a resize or a move
+    void clear();             // nothing loaded: black
+    void showFullScreen();
+    void hideFullScreen();
+
+signals:
+    void escapePressed();  // Esc in the full-screen window
+
+private:
+    MpvVideoSurface* activeSurface() const;
+    void drawInto(MpvVideoSurface* surface);
+
+    MpvHandle& engine_;
+    std::function<bool()> hasVideo_;
+    QPointer<MpvVideoSurface> surface_;      // the container; its window may delete it
+    MpvVideoSurface* fullScreen_ = nullptr;  // made on first use
+    int framesRendered_ = 0;
+};
+
+}  // namespace kelvo
