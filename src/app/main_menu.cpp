@@ -24,6 +24,10 @@ frmMain::frmMain(const BuildProfile& profile, QWidget* parent)
     lblHelp = controls.label("lblHelp");
     lblSpell = controls.label("lblSpell");
     wrongres->setText(qtText(profile.screenNotice));
+    // The entries are drawn in the background picture: screen readers hear their words.
+    lblSpell->setAccessibleName(QStringLiteral("View Lessons"));
+    lblHelp->setAccessibleName(QStringLiteral("Get Lessons"));
+    lblQuit->setAccessibleName(QStringLiteral("Quit"));
 
     connect(lblSpell, &WindowLabel::clicked, this, &frmMain::lblSpell_Click);
     connect(lblHelp, &WindowLabel::clicked, this, &frmMain::lblHelp_Click);

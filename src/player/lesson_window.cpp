@@ -29,6 +29,7 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     MediaPlayer1->setParent(this);
     controls_ = std::make_unique<WindowControls>(this, profile_.layoutColumn->lessonWindow, MediaPlayer1->container());
     bindControls();
+    nameForScreenReaders();
     // The container takes neither the mouse nor the keyboard.
     MediaPlayer1->setContainerEnabled(false);
     MediaPlayer1->setContainerVisible(false);
@@ -39,6 +40,22 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
 }
 
 frmSpell::~frmSpell() = default;
+
+void frmSpell::nameForScreenReaders()
+{
+    // What names nothing of itself; the button pictures take their hot
+    // spots' names from the kit, the labels read their tooltips or captions.
+    MediaPlayer1->container()->setAccessibleName(QStringLiteral("Lesson video"));
+    List1->setAccessibleName(QStringLiteral("Lessons"));
+    Text3->setAccessibleName(QStringLiteral("Notes for the current lesson"));
+    Image1->setAccessibleName(QStringLiteral("Lesson picture"));
+    Image2->setAccessibleName(QStringLiteral("Lesson picture"));
+    Image3->setAccessibleName(QStringLiteral("Video area"));
+    FullScreenNot->setAccessibleName(QStringLiteral("Full screen not available"));
+    FullScreenEsc->setAccessibleName(QStringLiteral("Start full screen"));
+    FullScreenImage->setAccessibleName(QStringLiteral("Start full screen"));
+    Wordel->setAccessibleName(QStringLiteral("Delete the current lesson?"));
+}
 
 void frmSpell::bindControls()
 {

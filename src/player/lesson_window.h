@@ -164,6 +164,7 @@ protected:
 
 private:
     void bindControls();
+    void nameForScreenReaders();
     void connectHandlers();
     // Wires the playback buttons, Timer4 and the media events; in lesson_window_playback.cpp.
     void connectPlaybackHandlers();

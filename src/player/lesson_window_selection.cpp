@@ -10,6 +10,7 @@
 #include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
 #include "media/video_component.h"
+#include "ui/screen_reader.h"
 #include "ui/window_label.h"
 #include "ui/window_picture.h"
 
@@ -212,6 +213,7 @@ void frmSpell::PlayFullScreen()
 {
     if (!loadCurrentVideo(*this))
         return;
+    announceToScreenReaders(*this, QStringLiteral("Full screen"));
     MediaPlayer1->setPictureMode(VideoComponent::FullScreenMode);
     MediaPlayer1->play();
     showControl(Image1, false);

@@ -9,6 +9,7 @@
 
 #include "platform/fonts.h"
 #include "ui/lesson_list_box.h"
+#include "ui/screen_reader.h"
 #include "ui/window_label.h"
 #include "ui/window_picture.h"
 
@@ -41,6 +42,9 @@ void applyBox(QWidget& control, const LayoutRow& controlRow)
 WindowControls::WindowControls(QWidget* window, const std::vector<LayoutRow>& table, QWidget* videoContainer)
     : table_(table)
 {
+    // Before the first control exists: accessibility interfaces are made
+    // (and kept) as soon as a control changes.
+    installScreenReaderSupport();
     for (const LayoutRow& row : table_) {
         const std::string name(row.name);
         if (widgets_.count(name) || timers_.count(name))
@@ -92,6 +96,7 @@ WindowControls::WindowControls(QWidget* window, const std::vector<LayoutRow>& ta
         }
         widgets_[name] = control;
     }
+    nameControlsForScreenReaders(*window);
     // The first row of the table ends on top: raise from the bottom row up.
     for (auto row = table_.rbegin(); row != table_.rend(); ++row) {
         if (const auto found = widgets_.find(row->name); found != widgets_.end())

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <QLabel>
+#include <QMetaMethod>
 
 #include "builds/layout_row.h"
 
@@ -22,6 +23,8 @@ public:
     // Sets the caption from 8-bit text in the system's code page.
     void setCaption(std::string_view ansiText);
     QString caption() const { return text(); }
+    // True while a handler answers its clicks: it then acts as a button.
+    bool answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&WindowLabel::clicked)); }
 
 signals:
     void clicked();
