@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "app/library_start.h"
 #include "app/window_registry.h"
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
@@ -15,6 +16,9 @@ namespace kelvo {
 int runProgram(int argc, char** argv, const BuildProfile& profile)
 {
     QApplication app(argc, argv);
+    // Before any window reads the library: made and filled at the first
+    // start, or reported and the program ends, once, before a hand-over.
+    prepareLessonLibrary();
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     // The layout tables' faces draw with their metric-compatible substitutes.
