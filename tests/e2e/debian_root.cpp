@@ -183,15 +183,9 @@ std::vector<int> DebianRoot::processesUnder(const std::string& insideFolder) con
 {
     std::vector<int> pids;
     const std::string folder = hostPath(insideFolder);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code linkError;
-        const std::string exe = fs::read_symlink(entry.path() / "exe", linkError).string();
-        if (!linkError && exe.rfind(folder, 0) == 0)
-            pids.push_back(std::stoi(name));
+    for (const RunningExecutable& process : runningExecutables()) {
+        if (process.executable.string().rfind(folder, 0) == 0)
+            pids.push_back(process.pid);
     }
     return pids;
 }
