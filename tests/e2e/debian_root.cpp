@@ -131,6 +131,10 @@ DebianRoot::DebianRoot() : cache_(cacheFolder())
     fs::copy_file("/etc/resolv.conf", root_ + "/etc/resolv.conf", fs::copy_options::overwrite_existing, error);
     // apt keeps what it downloads in the cache, which outlives the root.
     std::ofstream(root_ + "/etc/apt/apt.conf.d/90keep-downloads") << "APT::Keep-Downloaded-Packages \"true\";\n";
+    if (const RootCommand entered = run({"true"}, 60s); !entered.ok) {
+        cannotMake_ = "cannot run commands in the root (unshare --mount, mount, chroot): " + lastLines(entered.output);
+        return;
+    }
     const RootCommand updated = run({"apt-get", "update"}, 600s);
     if (!updated.ok)
         cannotMake_ = "apt-get update in the root could not reach " + mirror.toStdString() + ": " + lastLines(updated.output);

@@ -109,15 +109,14 @@ double seconds(Clock::time_point from, Clock::time_point to) { return std::chron
 TEST(DebianRoot, TwoUsersInstallUseAndPurgeThePackage)
 {
     const auto start = Clock::now();
-    QTemporaryDir out;
-    const QString deb = buildPackage(out);
-    ASSERT_FALSE(deb.isEmpty());
-    const auto packaged = Clock::now();
-
     DebianRoot root;
     if (!root.cannotMake().empty())
         GTEST_SKIP() << "no clean Debian 12 root on this machine: " << root.cannotMake();
     const auto rootMade = Clock::now();
+    QTemporaryDir out;
+    const QString deb = buildPackage(out);
+    ASSERT_FALSE(deb.isEmpty());
+    const auto packaged = Clock::now();
 
     const std::string debName = QFileInfo(deb).fileName().toStdString();
     fs::copy_file(deb.toStdString(), root.hostPath("/tmp/" + debName));
@@ -226,8 +225,8 @@ TEST(DebianRoot, TwoUsersInstallUseAndPurgeThePackage)
     EXPECT_EQ(filesUnder(library("bruno")), brunos);
     const auto end = Clock::now();
 
-    std::cout << "package " << seconds(start, packaged) << " s, clean root " << seconds(packaged, rootMade) << " s ("
-              << (root.madeFromCache() ? "from the cache" : "debootstrap") << "), apt install " << seconds(rootMade, install)
+    std::cout << "clean root " << seconds(start, rootMade) << " s (" << (root.madeFromCache() ? "from the cache" : "debootstrap")
+              << "), package " << seconds(rootMade, packaged) << " s, apt install " << seconds(packaged, install)
               << " s, two users " << seconds(install, used) << " s, purge " << seconds(used, end) << " s, all "
               << seconds(start, end) << " s\n";
 }
