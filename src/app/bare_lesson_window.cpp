@@ -1,24 +1,15 @@
 #include "app/bare_lesson_window.h"
 
-#include <QCloseEvent>
-
-#include "ui/fixed_window.h"
 #include "program/program_control.h"
 
 namespace kelvo {
 
-BareLessonWindow::BareLessonWindow(const BuildProfile& profile, QWidget* parent) : QWidget(parent)
+BareLessonWindow::BareLessonWindow(const BuildProfile& profile, QWidget* parent)
+    : FixedWindow(profile, {QStringLiteral("frmSpell"), {}, false}, parent)
 {
-    setObjectName(QStringLiteral("frmSpell"));
-    setWindowRole(QStringLiteral("frmSpell"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(*this, profile);
 }
 
-void BareLessonWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    finishCloseHandling();
-}
+void BareLessonWindow::closeStep() { finishCloseHandling(); }
 
 }  // namespace kelvo

@@ -1,54 +1,34 @@
 #include "app/main_menu.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPainter>
-
-#include <string>
-
-#include "ui/control_set.h"
 #include "app/dispatch.h"
-#include "ui/fixed_window.h"
+#include "ui/window_controls.h"
 #include "program/program_control.h"
 #include "library/start_flag.h"
 #include "app/window_registry.h"
 #include "builds/layout_column.h"
-#include "platform/artwork.h"
 #include "platform/fatal_report.h"
 #include "platform/install_paths.h"
 #include "platform/screen_size.h"
 
 namespace kelvo {
 
-namespace {
-
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
-
-}  // namespace
-
 frmMain::frmMain(const BuildProfile& profile, QWidget* parent)
-    : QWidget(parent), profile_(profile)
+    : FixedWindow(profile, {QStringLiteral("frmMain"), "main_menu_background", true}, parent)
+    , profile_(profile)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowRole(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(*this, profile);
-    // The window takes every key typed while it is active; no control takes the keyboard.
-    setFocusPolicy(Qt::StrongFocus);
 
-    const auto& layout = profile.layoutColumn->mainMenu;
-    background_ = artwork("main_menu_background_" + std::string(profile.name), QSize(profile.backgroundSize.width, profile.backgroundSize.height));
-    const ControlSet controls(this, layout);
+    const WindowControls controls(this, profile.layoutColumn->mainMenu);
     wrongres = controls.label("wrongres");
     lblQuit = controls.label("lblQuit");
     lblHelp = controls.label("lblHelp");
     lblSpell = controls.label("lblSpell");
-    wrongres->setText(text(profile.screenNotice));
+    wrongres->setText(qtText(profile.screenNotice));
 
-    connect(lblSpell, &ClickLabel::clicked, this, &frmMain::lblSpell_Click);
-    connect(lblHelp, &ClickLabel::clicked, this, &frmMain::lblHelp_Click);
-    connect(lblQuit, &ClickLabel::clicked, this, &frmMain::lblQuit_Click);
-    connect(wrongres, &ClickLabel::clicked, this, &frmMain::wrongres_Click);
+    connect(lblSpell, &WindowLabel::clicked, this, &frmMain::lblSpell_Click);
+    connect(lblHelp, &WindowLabel::clicked, this, &frmMain::lblHelp_Click);
+    connect(lblQuit, &WindowLabel::clicked, this, &frmMain::lblQuit_Click);
+    connect(wrongres, &WindowLabel::clicked, this, &frmMain::wrongres_Click);
 }
 
 frmMain::~frmMain() = default;
@@ -126,27 +106,6 @@ void frmMain::quit()
     closeWindowFromCode(this);
     closeWindowFromCode(lesson);
     endProgram();
-}
-
-void frmMain::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
-}
-
-void frmMain::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (typed.size() == 1)
-        Form_KeyPress(typed.at(0).unicode());
-    event->accept();
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    closed_ = true;
-    event->accept();
 }
 
 }  // namespace kelvo

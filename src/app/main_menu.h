@@ -4,15 +4,13 @@
 // keys, and the screen-size notice. Its load step is the program's start-up:
 // the hand-over by screen size, endOnClose, and the choice between the main
 // menu and the lesson window by the state record's startFlag.
-#include <QPixmap>
-#include <QWidget>
-
-#include "ui/click_label.h"
+#include "ui/fixed_window.h"
+#include "ui/window_label.h"
 #include "builds/build_profile.h"
 
 namespace kelvo {
 
-class frmMain : public QWidget {
+class frmMain : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -36,20 +34,13 @@ public:
     void wrongres_Click();
     // A typed character: V/v opens the lessons, the help key the help page,
     // Q/q quits; every other key does nothing.
-    void Form_KeyPress(int keyAscii);
-
-    bool isClosed() const { return closed_; }
+    void Form_KeyPress(int keyAscii) override;
 
     // The controls, topmost first.
-    ClickLabel* wrongres;
-    ClickLabel* lblQuit;
-    ClickLabel* lblHelp;
-    ClickLabel* lblSpell;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    WindowLabel* wrongres;
+    WindowLabel* lblQuit;
+    WindowLabel* lblHelp;
+    WindowLabel* lblSpell;
 
 private:
     void openLessons(bool startGuard);
@@ -57,8 +48,6 @@ private:
     void quit();
 
     const BuildProfile& profile_;
-    QPixmap background_;
-    bool closed_ = false;
 };
 
 }  // namespace kelvo

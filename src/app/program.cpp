@@ -3,21 +3,54 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFileInfo>
 
+#include <memory>
+
+#include "app/dispatch.h"
 #include "app/library_start.h"
 #include "app/window_registry.h"
+#include "desktop/mpris_service.h"
+#include "player/lesson_window.h"
+#include "program/program_control.h"
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
 #include "platform/fonts.h"
+#include "platform/screen_size.h"
 #include "app/lesson_window_opener.h"
 
 namespace kelvo {
 
+namespace {
+
+// A session names its bus in the environment or has it at its runtime
+// folder's "bus"; without either, nothing is asked of the bus at all (no
+// attempt to launch one).
+bool sessionBusOffered()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv, const BuildProfile& profile)
 {
     QApplication app(argc, argv);
-    // Before any window reads the library: made and filled at the first
-    // start, or reported and the program ends, once, before a hand-over.
+    // A build that is not the one for this screen hands over before it
+    // builds anything: the main menu's load step would decide the same as
+    // its first step, after the menu's pictures were drawn for nothing.
+    const QSize screen = primaryScreenPixels();
+    if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
+        decision.startBuild) {
+        startBuildAndEnd(*decision.startBuild);
+    }
+    // Before any window reads the library, in the build that stays: made and
+    // filled at the first start, or reported once and the program ends.
     prepareLessonLibrary();
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -34,6 +67,16 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
         static ErrorSound* const sound = new ErrorSound(&app);
         sound->play(QString::fromLocal8Bit(path.c_str()));
     });
+
+    // The desktop's media controls and its screen saver, where the session
+    // has a bus; the screen is let blank again before the process ends.
+    std::unique_ptr<MprisService> mediaControls;
+    if (sessionBusOffered()) {
+        mediaControls = MprisService::start(QDBusConnection::sessionBus(),
+                                            [] { return qobject_cast<frmSpell*>(lessonWindow()); });
+        if (mediaControls)
+            addProgramEndStep([service = mediaControls.get()] { service->releaseScreen(); });
+    }
 
     // The start-up is the main menu's load step: it hands over to another
     // build and ends, or shows the main menu or the lesson window.

@@ -21,7 +21,7 @@ struct LayoutRow {
     std::string_view caption;
     std::string_view tooltip;
     std::optional<LayoutFont> font;
-    std::optional<unsigned> textColor;   // 0xRRGGBB
+    std::optional<unsigned> textColor;   // 0xRRGGBB; none: the palette's text colour
     std::optional<unsigned> backColor;   // none: transparent
     bool border = false;
     bool wordWrap = false;

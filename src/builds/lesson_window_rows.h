@@ -39,7 +39,7 @@ inline LayoutRow facePicture(std::string_view name, int left, int top, int width
     return controlRow;
 }
 
-// A label with a caption on an opaque background.
+// A label with a caption in black on an opaque background, wrapping at its width.
 inline LayoutRow notice(std::string_view name, int left, int top, int width, int height,
                           std::string_view caption, LayoutFont font, unsigned backColor,
                           bool border, bool hidden)
@@ -47,6 +47,7 @@ inline LayoutRow notice(std::string_view name, int left, int top, int width, int
     LayoutRow controlRow = placedControl(name, ControlKind::Label, left, top, width, height);
     controlRow.caption = caption;
     controlRow.font = font;
+    controlRow.textColor = 0x000000;
     controlRow.backColor = backColor;
     controlRow.border = border;
     controlRow.wordWrap = true;

@@ -1,17 +1,11 @@
 #include "help/help_page.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPainter>
-
-#include "ui/control_set.h"
-#include "ui/fixed_window.h"
+#include "ui/window_controls.h"
 #include "program/program_control.h"
 #include "program/program_windows.h"
 #include "builds/layout_column.h"
 #include "help/help_links.h"
 #include "help/link_failure_sound.h"
-#include "platform/artwork.h"
 #include "platform/install_paths.h"
 #include "platform/open_document.h"
 #include "platform/process_start.h"
@@ -27,16 +21,12 @@ constexpr int keyEnter = 13;
 }  // namespace
 
 frmHelp::frmHelp(const BuildProfile& profile, QWidget* parent)
-    : QWidget(parent), profile_(profile)
+    : FixedWindow(profile, {QStringLiteral("frmHelp"), "help_page_background", true}, parent)
+    , profile_(profile)
 {
-    setObjectName(QStringLiteral("frmHelp"));
-    setWindowRole(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setUpFixedWindow(*this, profile);
-    setFocusPolicy(Qt::StrongFocus);
-    background_ = artwork("help_page_background_" + std::string(profile.name), QSize(profile.backgroundSize.width, profile.backgroundSize.height));
 
-    const ControlSet controls(this, profile.layoutColumn->helpPage);
+    const WindowControls controls(this, profile.layoutColumn->helpPage);
     nointernet = controls.label("nointernet");
     Label1 = controls.label("Label1");
     Read = controls.label("Read");
@@ -51,12 +41,12 @@ frmHelp::frmHelp(const BuildProfile& profile, QWidget* parent)
     Label7 = controls.label("Label7");
     Label3 = controls.label("Label3");
 
-    connect(Label1, &ClickLabel::clicked, this, &frmHelp::Label1_Click);
-    connect(Read, &ClickLabel::clicked, this, &frmHelp::Read_Click);
-    connect(nointernet, &ClickLabel::clicked, this, &frmHelp::nointernet_Click);
+    connect(Label1, &WindowLabel::clicked, this, &frmHelp::Label1_Click);
+    connect(Read, &WindowLabel::clicked, this, &frmHelp::Read_Click);
+    connect(nointernet, &WindowLabel::clicked, this, &frmHelp::nointernet_Click);
     for (const HelpLink& link : helpLinks()) {
         const std::string_view control = link.control;
-        connect(controls.label(control), &ClickLabel::clicked, this, [this, control] { link_Click(control); });
+        connect(controls.label(control), &WindowLabel::clicked, this, [this, control] { link_Click(control); });
     }
 }
 
@@ -105,26 +95,6 @@ void frmHelp::returnToMainMenu()
     closeWindowFromCode(this);
 }
 
-void frmHelp::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
-}
-
-void frmHelp::keyPressEvent(QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (typed.size() == 1)
-        Form_KeyPress(typed.at(0).unicode());
-    event->accept();
-}
-
-void frmHelp::closeEvent(QCloseEvent* event)
-{
-    closed_ = true;
-    event->accept();
-    finishCloseHandling();
-}
+void frmHelp::closeStep() { finishCloseHandling(); }
 
 }  // namespace kelvo

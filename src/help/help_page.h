@@ -4,15 +4,14 @@
 // browser cannot be started, and the way back to the main menu.
 #include <string_view>
 
-#include <QPixmap>
-#include <QWidget>
-
-#include "ui/click_label.h"
+#include "ui/fixed_window.h"
+#include "ui/window_label.h"
+#include "ui/window_picture.h"
 #include "builds/build_profile.h"
 
 namespace kelvo {
 
-class frmHelp : public QWidget {
+class frmHelp : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -26,37 +25,32 @@ public:
     void nointernet_Click();
     // A typed character: Esc, and Enter where the build says so, return to
     // the main menu; every other key does nothing.
-    void Form_KeyPress(int keyAscii);
-
-    bool isClosed() const { return closed_; }
+    void Form_KeyPress(int keyAscii) override;
 
     // The controls, topmost first.
-    ClickLabel* nointernet;
-    ClickLabel* Label1;
-    ClickLabel* Read;
-    QLabel* Image1;
-    QLabel* Image2;
-    ClickLabel* Label4;
-    ClickLabel* MemDown;
-    ClickLabel* viewlessons;
-    ClickLabel* freeDown;
-    ClickLabel* Membership;
-    ClickLabel* Label5;
-    ClickLabel* Label7;
-    ClickLabel* Label3;
+    WindowLabel* nointernet;
+    WindowLabel* Label1;
+    WindowLabel* Read;
+    WindowPicture* Image1;
+    WindowPicture* Image2;
+    WindowLabel* Label4;
+    WindowLabel* MemDown;
+    WindowLabel* viewlessons;
+    WindowLabel* freeDown;
+    WindowLabel* Membership;
+    WindowLabel* Label5;
+    WindowLabel* Label7;
+    WindowLabel* Label3;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The end of the close handling (finishCloseHandling).
+    void closeStep() override;
 
 private:
     // Shows the main menu again within the running process and closes this page.
     void returnToMainMenu();
 
     const BuildProfile& profile_;
-    QPixmap background_;
-    bool closed_ = false;
 };
 
 }  // namespace kelvo

@@ -1,12 +1,9 @@
 #include "player/lesson_window.h"
 
-#include <QCloseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/fixed_window.h"
 #include "program/program_control.h"
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
@@ -23,16 +20,11 @@ void showControl(QWidget* control, bool on) { control->setVisible(on); }
 bool isShown(const QWidget* control) { return !control->isHidden(); }
 
 frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* parent)
-    : QWidget(parent)
+    : FixedWindow(profile, {QStringLiteral("frmSpell"), "lesson_window_background", false}, parent)
     , MediaPlayer1(video)
     , profile_(profile)
 {
-    setObjectName(QStringLiteral("frmSpell"));
-    setWindowRole(QStringLiteral("frmSpell"));
-    setUpFixedWindow(*this, profile_);
     setWindowIcon(artwork("icon", QSize(32, 32)));
-    background_ = artwork("lesson_window_background_" + std::string(profile_.name),
-                          QSize(profile_.backgroundSize.width, profile_.backgroundSize.height));
 
     MediaPlayer1->setParent(this);
     controls_ = std::make_unique<WindowControls>(this, profile_.layoutColumn->lessonWindow, MediaPlayer1->container());
@@ -51,71 +43,69 @@ frmSpell::~frmSpell() = default;
 void frmSpell::bindControls()
 {
     const WindowControls& c = *controls_;
-    auto label = [&c](std::string_view name) { return c.get<WindowLabel>(name); };
-    auto picture = [&c](std::string_view name) { return c.get<WindowPicture>(name); };
 
-    Label4 = label("Label4");
-    Label5 = label("Label5");
-    Label6 = label("Label6");
-    Label2 = label("Label2");
-    Rewind = label("Rewind");
-    Forward = label("Forward");
-    pause = label("pause");
-    Pauseoff = label("Pauseoff");
-    PauseNot = label("PauseNot");
-    SlowMotion = label("SlowMotion");
-    Slowoff = label("Slowoff");
-    stop = label("stop");
-    Videomute = label("Videomute");
-    videomuteoff = label("videomuteoff");
-    Videoauto = label("Videoauto");
-    Videoautoff = label("Videoautoff");
-    Arepeat = label("Arepeat");
-    Arepeatoff = label("Arepeatoff");
-    FullScreenLabel = label("FullScreenLabel");
-    Label8 = label("Label8");
-    Helptext = label("Helptext");
-    Label7 = label("Label7");
+    Label4 = c.label("Label4");
+    Label5 = c.label("Label5");
+    Label6 = c.label("Label6");
+    Label2 = c.label("Label2");
+    Rewind = c.label("Rewind");
+    Forward = c.label("Forward");
+    pause = c.label("pause");
+    Pauseoff = c.label("Pauseoff");
+    PauseNot = c.label("PauseNot");
+    SlowMotion = c.label("SlowMotion");
+    Slowoff = c.label("Slowoff");
+    stop = c.label("stop");
+    Videomute = c.label("Videomute");
+    videomuteoff = c.label("videomuteoff");
+    Videoauto = c.label("Videoauto");
+    Videoautoff = c.label("Videoautoff");
+    Arepeat = c.label("Arepeat");
+    Arepeatoff = c.label("Arepeatoff");
+    FullScreenLabel = c.label("FullScreenLabel");
+    Label8 = c.label("Label8");
+    Helptext = c.label("Helptext");
+    Label7 = c.label("Label7");
 
-    Label4image = picture("Label4image");
-    Label5image = picture("Label5image");
-    Label6image = picture("Label6image");
-    Label2image = picture("Label2image");
-    Rewindimage = picture("Rewindimage");
-    Forwardimage = picture("Forwardimage");
-    Pauseimage = picture("Pauseimage");
-    Pauseoffimage = picture("Pauseoffimage");
-    PauseNotimage = picture("PauseNotimage");
-    Slowmotionimage = picture("Slowmotionimage");
-    Slowoffimage = picture("Slowoffimage");
-    Stopimage = picture("Stopimage");
-    VideomuteImage = picture("VideomuteImage");
-    videomuteoffimage = picture("videomuteoffimage");
-    Videoautoimage = picture("Videoautoimage");
-    videoautoffimage = picture("videoautoffimage");
-    Arepeatimage = picture("Arepeatimage");
-    Arepeatoffimage = picture("Arepeatoffimage");
-    FullScreen = picture("FullScreen");
-    FullScreenNot = picture("FullScreenNot");
-    Label8image = picture("Label8image");
-    HelpTextimage = picture("HelpTextimage");
-    Label7image = picture("Label7image");
+    Label4image = c.picture("Label4image");
+    Label5image = c.picture("Label5image");
+    Label6image = c.picture("Label6image");
+    Label2image = c.picture("Label2image");
+    Rewindimage = c.picture("Rewindimage");
+    Forwardimage = c.picture("Forwardimage");
+    Pauseimage = c.picture("Pauseimage");
+    Pauseoffimage = c.picture("Pauseoffimage");
+    PauseNotimage = c.picture("PauseNotimage");
+    Slowmotionimage = c.picture("Slowmotionimage");
+    Slowoffimage = c.picture("Slowoffimage");
+    Stopimage = c.picture("Stopimage");
+    VideomuteImage = c.picture("VideomuteImage");
+    videomuteoffimage = c.picture("videomuteoffimage");
+    Videoautoimage = c.picture("Videoautoimage");
+    videoautoffimage = c.picture("videoautoffimage");
+    Arepeatimage = c.picture("Arepeatimage");
+    Arepeatoffimage = c.picture("Arepeatoffimage");
+    FullScreen = c.picture("FullScreen");
+    FullScreenNot = c.picture("FullScreenNot");
+    Label8image = c.picture("Label8image");
+    HelpTextimage = c.picture("HelpTextimage");
+    Label7image = c.picture("Label7image");
 
-    FullScreenEsc = label("FullScreenEsc");
-    FullScreenImage = picture("FullScreenImage");
+    FullScreenEsc = c.label("FullScreenEsc");
+    FullScreenImage = c.picture("FullScreenImage");
 
-    Image1 = picture("Image1");
-    Image3 = picture("Image3");
-    datafull = label("datafull");
-    WordNo = label("WordNo");
-    Wordel = label("Wordel");
-    Wordelyes = label("Wordelyes");
-    Wordelno = label("Wordelno");
+    Image1 = c.picture("Image1");
+    Image3 = c.picture("Image3");
+    datafull = c.label("datafull");
+    WordNo = c.label("WordNo");
+    Wordel = c.label("Wordel");
+    Wordelyes = c.label("Wordelyes");
+    Wordelno = c.label("Wordelno");
 
-    Image2 = picture("Image2");
-    Label1 = label("Label1");
-    Label3 = label("Label3");
-    Label11 = label("Label11");
+    Image2 = c.picture("Image2");
+    Label1 = c.label("Label1");
+    Label3 = c.label("Label3");
+    Label11 = c.label("Label11");
     List1 = c.get<LessonListBox>("List1");
     Text3 = c.get<QPlainTextEdit>("Text3");
     Command1 = c.get<QPushButton>("Command1");
@@ -163,19 +153,10 @@ void frmSpell::showEvent(QShowEvent* event)
     LoadLessonWindow();
 }
 
-void frmSpell::closeEvent(QCloseEvent* event)
+void frmSpell::closeStep()
 {
-    event->accept();
     Form_Unload();
     finishCloseHandling();
-}
-
-void frmSpell::paintEvent(QPaintEvent*)
-{
-    // The background is drawn at its own size from the top left corner and
-    // cut off at the client area's edges.
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
 }
 
 bool frmSpell::rotateAllOn() const { return isShown(Arepeatoff); }

@@ -2,22 +2,23 @@
 // The lesson window frmSpell: the video area, the lesson panel with the list
 // and the notes box, and the row of picture buttons, all made from the
 // build's layout table. Its handlers keep the names of the controls and
-// events they answer; they are spread over several files by subject:
-//   lesson_window.cpp            creation, controls, close
-//   lesson_window_load.cpp       LoadLessonWindow, RestoreListPosition, start-up guard, datafull
-//   lesson_window_selection.cpp  the list's click and Enter, pics, previous, next, PlayWindowed, PlayFullScreen
-//   lesson_window_library.cpp    sort, deletion and notes buttons
-//   lesson_window_steps.cpp      the shared steps (withdraw the offer, close the notes editor, ...)
-//   lesson_window_playback*.cpp  playback buttons, repeat modes, Timer4, media events, Repoff, unload
+// events they answer; they are spread over the files of src/player by subject:
+//   lesson_window.h/.cpp          the class, its controls and their wiring, show, close, paint
+//   lesson_window_load.cpp        LoadLessonWindow, RestoreListPosition, Timer1 (start-up guard), datafull
+//   lesson_window_selection.cpp   List1 click and Enter, pics, previous, next, PlayWindowed, PlayFullScreen
+//   lesson_window_library.cpp     sort (Label8), deletion (Label7, Wordel*, WordNo, DeleteFile), notes (Helptext, Command1, Command2)
+//   lesson_window_playback.cpp    play once, stop, pause, rewind, forward, mute, slow motion, full screen
+//   lesson_window_repeat.cpp      repeat one, rotate all, the media events, Timer4 (slow-motion tick), Repoff, exit, unload
+//   lesson_window_steps.cpp       the steps several handlers share (offer, notes editor, deletion prompt, unload)
+//   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
+//   playback_steps.h              small helpers of the playback handlers
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <QPixmap>
-#include <QWidget>
-
+#include "ui/fixed_window.h"
 #include "builds/build_profile.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
@@ -34,7 +35,7 @@ class WindowControls;
 class WindowLabel;
 class WindowPicture;
 
-class frmSpell : public QWidget {
+class frmSpell : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -143,7 +144,9 @@ public:
     void withdrawFullScreenOffer();  // hide FullScreenEsc and FullScreenImage
     void closeNotesEditor();         // empty and hide Text3, hide Save and Cancel, show the notes and sort buttons
     void hideDeletionPrompt();       // hide Wordel, Wordelyes, Wordelno and WordNo
-    void unloadVideo();              // file "", close, 22 and 23 false, container hidden
+    void unloadVideo();              // releaseVideo, then the container hidden
+    void releaseVideo();             // file "", close, the unload's features (22, 23) off
+    void showSelectedLesson();       // pics without showing Image2: the selected lesson's code, description and picture
 
     // The mode indicators are the faces shown.
     bool rotateAllOn() const;
@@ -156,8 +159,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // Unloads the window and ends the close handling.
+    void closeStep() override;
 
 private:
     void bindControls();
@@ -176,7 +179,6 @@ private:
 
     const BuildProfile& profile_;
     std::unique_ptr<WindowControls> controls_;
-    QPixmap background_;
     std::function<void()> restartProgram_;
     bool loaded_ = false;
 };

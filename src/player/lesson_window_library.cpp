@@ -35,6 +35,7 @@ std::optional<std::string> lessonAt(const std::optional<std::string>& code)
 
 // ---- sort ----
 
+// Label8_Click: the sort-by-levels button.
 void frmSpell::Label8_Click()
 {
     stop_Click();
@@ -50,6 +51,7 @@ void frmSpell::Label8_Click()
 
 // ---- deletion ----
 
+// Label7_Click: the delete button.
 void frmSpell::Label7_Click()
 {
     Timer4->stop();
@@ -83,6 +85,7 @@ void frmSpell::Label7_Click()
     }
 }
 
+// Wordelno_Click: "NO" of the deletion prompt.
 void frmSpell::Wordelno_Click()
 {
     Timer4->stop();
@@ -90,6 +93,7 @@ void frmSpell::Wordelno_Click()
     hideDeletionPrompt();
 }
 
+// WordNo_Click: a click on the notice that the first lesson cannot be deleted.
 void frmSpell::WordNo_Click()
 {
     Timer4->stop();
@@ -98,6 +102,7 @@ void frmSpell::WordNo_Click()
     hideDeletionPrompt();
 }
 
+// Wordelyes_Click: "YES" of the deletion prompt.
 void frmSpell::Wordelyes_Click()
 {
     Timer4->stop();
@@ -131,6 +136,7 @@ void frmSpell::Wordelyes_Click()
     }
 }
 
+// DeleteFile: sorts and reloads after a deletion.
 FileResult frmSpell::DeleteFile()
 {
     Timer4->stop();
@@ -157,6 +163,7 @@ FileResult frmSpell::DeleteFile()
 
 // ---- notes ----
 
+// Helptext_Click: the notes button.
 void frmSpell::Helptext_Click()
 {
     stop_Click();
@@ -181,6 +188,7 @@ void frmSpell::Helptext_Click()
     List1->setListIndex(List1->listIndex());
 }
 
+// Command1_Click: Save of the notes editor.
 void frmSpell::Command1_Click()
 {
     Timer4->stop();
@@ -202,30 +210,17 @@ void frmSpell::Command1_Click()
         }
     }
 
-    showControl(Text3, false);
-    Text3->clear();
+    closeNotesEditor();
     withdrawFullScreenOffer();
-    showControl(Helptext, true);
-    showControl(HelpTextimage, true);
-    showControl(Label8, true);
-    showControl(Label8image, true);
-    showControl(Command1, false);
-    showControl(Command2, false);
     List1->setListIndex(List1->listIndex());
 }
 
+// Command2_Click: Cancel of the notes editor.
 void frmSpell::Command2_Click()
 {
     Timer4->stop();
     withdrawFullScreenOffer();
-    Text3->clear();
-    showControl(Helptext, true);
-    showControl(HelpTextimage, true);
-    showControl(Label8, true);
-    showControl(Label8image, true);
-    showControl(Text3, false);
-    showControl(Command1, false);
-    showControl(Command2, false);
+    closeNotesEditor();
     List1->setListIndex(List1->listIndex());
 }
 

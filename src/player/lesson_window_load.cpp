@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+// LoadLessonWindow: the window's first show; fills the list and shows the saved lesson.
 void frmSpell::LoadLessonWindow()
 {
     Timer4->stop();
@@ -63,6 +64,7 @@ void frmSpell::LoadLessonWindow()
     RestoreListPosition();
 }
 
+// RestoreListPosition: selects the list position the state record keeps.
 void frmSpell::RestoreListPosition()
 {
     FirstFreeSlot = static_cast<std::int16_t>(lessonTable.firstFreeSlot());
@@ -76,6 +78,7 @@ void frmSpell::RestoreListPosition()
     List1->setListIndex(List1->listIndex() + 1);
 }
 
+// Timer1_Timer: the start-up guard's tick.
 void frmSpell::Timer1_Timer()
 {
     Timer4->stop();
@@ -86,6 +89,7 @@ void frmSpell::Timer1_Timer()
     }
 }
 
+// datafull_Click: a click on the full-database notice.
 void frmSpell::datafull_Click()
 {
     Timer4->stop();

@@ -54,6 +54,7 @@ void frmSpell::connectPlaybackHandlers()
         connect(label, &WindowLabel::clicked, this, handler);
 }
 
+// Label2_Click: the play-once button.
 void frmSpell::Label2_Click()
 {
     FullScreenOn = 0;
@@ -79,6 +80,7 @@ void frmSpell::Label2_Click()
     showControl(Image2, true);
 }
 
+// stop_Click: the stop button.
 void frmSpell::stop_Click()
 {
     FullScreenOn = 0;
@@ -103,6 +105,7 @@ void frmSpell::stop_Click()
     showControl(Image3, false);
 }
 
+// pause_Click: the pause button.
 void frmSpell::pause_Click()
 {
     if (profile_.pauseWhenIdleShowsNotAvailable)
@@ -114,6 +117,7 @@ void frmSpell::pause_Click()
     showPauseFace(*this, PauseFace::resume);
 }
 
+// Pauseoff_Click: the continue button (the pause place while paused).
 void frmSpell::Pauseoff_Click()
 {
     withdrawFullScreenOffer();
@@ -121,6 +125,7 @@ void frmSpell::Pauseoff_Click()
     MediaPlayer1->play();
 }
 
+// Rewind_Click: the rewind button.
 void frmSpell::Rewind_Click()
 {
     withdrawFullScreenOffer();
@@ -131,6 +136,7 @@ void frmSpell::Rewind_Click()
     MediaPlayer1->setPosition(position - stepUnits);
 }
 
+// Forward_Click: the forward button.
 void frmSpell::Forward_Click()
 {
     withdrawFullScreenOffer();
@@ -142,6 +148,7 @@ void frmSpell::Forward_Click()
     MediaPlayer1->setPosition(position + stepUnits);
 }
 
+// Videomute_Click: the mute button.
 void frmSpell::Videomute_Click()
 {
     withdrawFullScreenOffer();
@@ -151,6 +158,7 @@ void frmSpell::Videomute_Click()
     showMuteFace(*this, MuteFace::soundOn);
 }
 
+// videomuteoff_Click: the sound-on button (the mute place while muted).
 void frmSpell::videomuteoff_Click()
 {
     withdrawFullScreenOffer();
@@ -170,6 +178,7 @@ static bool startStepping(frmSpell& w)
     return true;
 }
 
+// SlowMotion_Click: the slow-motion button.
 void frmSpell::SlowMotion_Click()
 {
     showSlowFace(*this, SlowFace::normalSpeed);
@@ -195,6 +204,7 @@ void frmSpell::SlowMotion_Click()
     startStepping(*this);
 }
 
+// Slowoff_Click: the normal-speed button (the slow-motion place while stepping).
 void frmSpell::Slowoff_Click()
 {
     MediaPlayer1->play();
@@ -207,6 +217,7 @@ void frmSpell::Slowoff_Click()
     showPauseFace(*this, PauseFace::pause);
 }
 
+// FullScreenLabel_Click: the full-screen button; shows the offer.
 void frmSpell::FullScreenLabel_Click()
 {
     showFullScreenOffer(*this);
@@ -214,6 +225,7 @@ void frmSpell::FullScreenLabel_Click()
     MediaPlayer1->setContainerHeightTwips(profile_.videoSize.height);
 }
 
+// FullScreenEsc_Click: a click on the full-screen offer.
 void frmSpell::FullScreenEsc_Click()
 {
     FullScreenOn = 1;

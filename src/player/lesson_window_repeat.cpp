@@ -45,6 +45,7 @@ void selectNextEntry(frmSpell& w)
 
 }  // namespace
 
+// Arepeat_Click: the rotate-all-lessons button.
 void frmSpell::Arepeat_Click()
 {
     withdrawFullScreenOffer();
@@ -58,6 +59,7 @@ void frmSpell::Arepeat_Click()
     MediaPlayer1->setRewindAtEnd(true);
 }
 
+// Videoauto_Click: the repeat-one-lesson button.
 void frmSpell::Videoauto_Click()
 {
     withdrawFullScreenOffer();
@@ -70,12 +72,14 @@ void frmSpell::Videoauto_Click()
     showRotateFace(*this, RotateFace::rotate);
 }
 
+// Arepeatoff_Click: the exit button of rotate-all.
 void frmSpell::Arepeatoff_Click()
 {
     stop_Click();
     withdrawFullScreenOffer();
 }
 
+// Videoautoff_Click: the exit button of repeat-one.
 void frmSpell::Videoautoff_Click()
 {
     withdrawFullScreenOffer();
@@ -83,6 +87,7 @@ void frmSpell::Videoautoff_Click()
     stop_Click();
 }
 
+// MediaPlayer1_EndOfStream: the video has played to its end.
 void frmSpell::MediaPlayer1_EndOfStream(int)
 {
     // The last lesson's end stops every mode. The list shows slots 1, 2, 3 ...
@@ -108,12 +113,14 @@ void frmSpell::MediaPlayer1_EndOfStream(int)
     });
 }
 
+// MediaPlayer1_PlayStateChange: the player's state changed.
 void frmSpell::MediaPlayer1_PlayStateChange(int, int)
 {
     if (MediaPlayer1->playerState() == VideoComponent::Stopped && rotateAllOn())
         MediaPlayer1->play();
 }
 
+// Timer4_Timer: the slow-motion tick.
 void frmSpell::Timer4_Timer()
 {
     stopOnFailure(*this, [this] {
@@ -137,6 +144,7 @@ void frmSpell::Timer4_Timer()
     });
 }
 
+// Repoff: saves the list position in the state record.
 void frmSpell::Repoff()
 {
     MediaPlayer1->stop();
@@ -153,6 +161,7 @@ void frmSpell::Repoff()
         endAfterReport("Cannot save the list position: " + saved.error);
 }
 
+// Label4_Click: the exit-to-main-menu button.
 void frmSpell::Label4_Click()
 {
     stop_Click();
@@ -160,6 +169,7 @@ void frmSpell::Label4_Click()
     restartProgram_();
 }
 
+// Form_Unload: the window closes.
 void frmSpell::Form_Unload()
 {
     MediaPlayer1->stop();

@@ -57,16 +57,14 @@ void frmSpell::loadLessonPicture(const std::string& code)
     Image2->setPixmap(pixmap);
 }
 
+// List1_Click: a click on a lesson of the list, or a move to one.
 void frmSpell::List1_Click()
 {
     withdrawFullScreenOffer();
     Timer4->stop();
 
     MediaPlayer1->stop();
-    MediaPlayer1->setFile(QString());
-    MediaPlayer1->close();
-    MediaPlayer1->setFeature(22, false);
-    MediaPlayer1->setFeature(23, false);
+    releaseVideo();
 
     showControl(Slowoff, false);
     showControl(Slowoffimage, false);
@@ -96,7 +94,14 @@ void frmSpell::List1_Click()
     }
 }
 
+// pics: shows the selected lesson's code, description and picture.
 void frmSpell::pics()
+{
+    showSelectedLesson();
+    showControl(Image2, true);
+}
+
+void frmSpell::showSelectedLesson()
 {
     setSlotFromSelection();
     readCurrentRecord();
@@ -106,22 +111,15 @@ void frmSpell::pics()
     Label3->setCaption(recordBuffer.description());
     if (code)
         loadLessonPicture(*code);
-    showControl(Image2, true);
 }
 
+// List1_KeyPress: a key typed in the list (Enter shows the lesson).
 void frmSpell::List1_KeyPress(int keyAscii)
 {
     if (keyAscii != enterKey)
         return;
     // pics without its last step: the video, if any, goes on.
-    setSlotFromSelection();
-    readCurrentRecord();
-    const auto code = currentCode();
-    if (code)
-        setCodeCaption(*code);
-    Label3->setCaption(recordBuffer.description());
-    if (code)
-        loadLessonPicture(*code);
+    showSelectedLesson();
     hideDeletionPrompt();
     withdrawFullScreenOffer();
 }
@@ -168,13 +166,14 @@ static void leaveForNeighbour(frmSpell& w, Direction direction)
     w.hideDeletionPrompt();
 }
 
+// Label5_Click: the previous-lesson button.
 void frmSpell::Label5_Click() { leaveForNeighbour(*this, Direction::previous); }
 
+// Label6_Click: the next-lesson button.
 void frmSpell::Label6_Click() { leaveForNeighbour(*this, Direction::next); }
 
 namespace {
 
-// The component's own features go off before every play, in this order.
 constexpr int whiteAppearance = 0x00FFFFFF;
 constexpr int appearanceBorderStyleValue = 2;
 
@@ -197,6 +196,7 @@ static bool loadCurrentVideo(frmSpell& w)
     return true;
 }
 
+// PlayWindowed: plays the current lesson in the video area.
 void frmSpell::PlayWindowed()
 {
     if (!loadCurrentVideo(*this))
@@ -207,6 +207,7 @@ void frmSpell::PlayWindowed()
     MediaPlayer1->play();
 }
 
+// PlayFullScreen: plays the current lesson full screen.
 void frmSpell::PlayFullScreen()
 {
     if (!loadCurrentVideo(*this))

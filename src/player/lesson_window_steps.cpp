@@ -37,11 +37,16 @@ void frmSpell::hideDeletionPrompt()
 
 void frmSpell::unloadVideo()
 {
+    releaseVideo();
+    MediaPlayer1->setContainerVisible(false);
+}
+
+void frmSpell::releaseVideo()
+{
     MediaPlayer1->setFile(QString());
     MediaPlayer1->close();
     for (const int feature : VideoComponent::featuresOffAtUnload)
         MediaPlayer1->setFeature(feature, false);
-    MediaPlayer1->setContainerVisible(false);
 }
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
@@ -17,6 +18,7 @@ namespace {
 
 bool endOnCloseFlag = false;
 std::function<void()> programEndForTesting;
+std::vector<std::function<void()>> programEndSteps;
 
 }  // namespace
 
@@ -42,8 +44,12 @@ void closeWindowFromCode(QWidget* window)
     endOnCloseFlag = true;
 }
 
+void addProgramEndStep(std::function<void()> step) { programEndSteps.push_back(std::move(step)); }
+
 void endProgram()
 {
+    for (const auto& step : programEndSteps)
+        step();
     if (programEndForTesting) {
         programEndForTesting();
         return;

@@ -31,8 +31,13 @@ void finishCloseHandling();
 // is not open (nullptr) is skipped.
 void closeWindowFromCode(QWidget* window);
 
-// Ends the process at once; no window's close handling runs.
+// Ends the process at once; no window's close handling runs. The steps
+// added by addProgramEndStep run first, in the order they were added.
 void endProgram();
+
+// A step that must run before the process ends (releasing what the program
+// holds outside itself, such as a request to keep the screen on).
+void addProgramEndStep(std::function<void()> step);
 
 // Starts a build's executable ("kelvo1") from the install root as a new,
 // independent process with a normal window and ends this process at once.

@@ -1,9 +1,13 @@
 #include "ui/fixed_window.h"
 
+#include <string>
+
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QWidget>
 
 #include "ui/window_caption.h"
 #include "builds/build_profile.h"
@@ -12,20 +16,9 @@
 
 namespace kelvo {
 
-void setUpFixedWindow(QWidget& window, const BuildProfile& profile)
-{
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    window.setWindowTitle(windowCaption());
-    window.setWindowIcon(programIcon());
-    window.setFixedSize(profile.clientSize.width, profile.clientSize.height);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    centreOnScreen(window, profile);
-}
+namespace {
 
+// Centres the window's outer size (the layout's window size) on the screen.
 void centreOnScreen(QWidget& window, const BuildProfile& profile)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -35,6 +28,63 @@ void centreOnScreen(QWidget& window, const BuildProfile& profile)
     const int outerWidth = twipsToPixels(profile.windowSize.width);
     const int outerHeight = twipsToPixels(profile.windowSize.height);
     window.move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
+}
+
+}  // namespace
+
+FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidget* parent)
+    : QWidget(parent)
+    , typedKeys_(frame.typedKeys)
+{
+    setObjectName(frame.name);
+    setWindowRole(frame.name);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(windowCaption());
+    setWindowIcon(programIcon());
+    setFixedSize(profile.clientSize.width, profile.clientSize.height);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    centreOnScreen(*this, profile);
+    // A window that takes typed keys takes every key while it is active; none of its controls takes the keyboard.
+    if (typedKeys_)
+        setFocusPolicy(Qt::StrongFocus);
+    if (!frame.background.empty())
+        background_ = artwork(std::string(frame.background) + "_" + std::string(profile.name),
+                              QSize(profile.backgroundSize.width, profile.backgroundSize.height));
+}
+
+void FixedWindow::Form_KeyPress(int) {}
+
+void FixedWindow::closeStep() {}
+
+void FixedWindow::paintEvent(QPaintEvent*)
+{
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void FixedWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!typedKeys_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1)
+        Form_KeyPress(typed.at(0).unicode());
+    event->accept();
+}
+
+void FixedWindow::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    event->accept();
+    closeStep();
 }
 
 }  // namespace kelvo

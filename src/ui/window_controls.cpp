@@ -16,8 +16,12 @@ namespace kelvo {
 
 QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-
 QFont controlFont(const LayoutFont& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
+
+QRect layoutBox(const LayoutRow& controlRow)
+{
+    return {twipsToPixels(controlRow.left), twipsToPixels(controlRow.top), twipsToPixels(controlRow.width), twipsToPixels(controlRow.height)};
+}
 
 namespace {
 
@@ -102,6 +106,10 @@ QWidget* WindowControls::widget(std::string_view name) const
         throw std::out_of_range("the layout table has no control " + std::string(name));
     return found->second;
 }
+
+WindowLabel* WindowControls::label(std::string_view name) const { return get<WindowLabel>(name); }
+
+WindowPicture* WindowControls::picture(std::string_view name) const { return get<WindowPicture>(name); }
 
 QTimer* WindowControls::timer(std::string_view name) const
 {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "platform/code_page.h"
+#include "platform/settings.h"
 #include "ui/window_controls.h"
 
 namespace kelvo {
@@ -16,12 +17,31 @@ QString colourName(unsigned rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFF
 QString styleOf(const LayoutRow& controlRow)
 {
     QString style = QStringLiteral("QLabel {");
-    style += QStringLiteral(" color: %1;").arg(colourName(controlRow.textColor.value_or(0x000000)));
+    if (controlRow.textColor)
+        style += QStringLiteral(" color: %1;").arg(colourName(*controlRow.textColor));
     style += controlRow.backColor ? QStringLiteral(" background-color: %1;").arg(colourName(*controlRow.backColor))
-                            : QStringLiteral(" background: transparent;");
+                                  : QStringLiteral(" background: transparent;");
     style += controlRow.border ? QStringLiteral(" border: 1px solid #000000;") : QStringLiteral(" border: none;");
     style += QStringLiteral(" padding: 0px; margin: 0px; }");
     return style;
+}
+
+// The caption and the tooltip end with the site's host where the row asks for
+// it; an empty tooltip stays empty, so the label shows none.
+QString captionOf(const LayoutRow& controlRow)
+{
+    QString caption = qtText(controlRow.caption);
+    if (controlRow.appendSiteHost)
+        caption += QString::fromStdString(settings::siteHost());
+    return caption;
+}
+
+QString tooltipOf(const LayoutRow& controlRow)
+{
+    QString tooltip = qtText(controlRow.tooltip);
+    if (controlRow.appendSiteHost && !tooltip.isEmpty())
+        tooltip += QString::fromStdString(settings::siteHost());
+    return tooltip;
 }
 
 }  // namespace
@@ -32,9 +52,9 @@ WindowLabel::WindowLabel(const LayoutRow& controlRow, QWidget* parent)
     setObjectName(qtText(controlRow.name));
     setGeometry(layoutBox(controlRow));
     setStyleSheet(styleOf(controlRow));
-    setToolTip(qtText(controlRow.tooltip));
+    setToolTip(tooltipOf(controlRow));
     setTextFormat(Qt::PlainText);
-    setText(qtText(controlRow.caption));
+    setText(captionOf(controlRow));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(controlRow.wordWrap);
     if (controlRow.font)

@@ -1,9 +1,10 @@
 #pragma once
-// A picture of the lesson window. A stretched picture scales its image to its
-// box; an unstretched one draws the image at its own size from the top left
-// corner. A picture with a border draws a single line around its box. A
-// disabled picture (the button row, the full-screen offer) never takes the
-// pointer: clicks and tooltips go to the control beneath.
+// A picture of a window's layout table. A stretched picture scales its image
+// to its box; an unstretched one draws the image at its own size from the top
+// left corner. A picture with a border draws a single line around its box. A
+// disabled picture (the button faces, the full-screen offer, the help page's
+// picture buttons) never takes the pointer: clicks and tooltips go to the
+// control beneath, and it still draws its image as it is.
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>

@@ -94,6 +94,7 @@ int E2eSession::start(const std::string& executable)
     env.insert("QORVAST_ROOT", QString::fromStdString(root_.path()));
     // The test machine has no sound card: the video's sound goes nowhere.
     env.insert("KELVO_AUDIO_OUTPUT", "null");
+    env.insert(environment_);
     process.setProcessEnvironment(env);
     process.setProgram(QString::fromStdString(root_.path() + executable));
     process.setWorkingDirectory(QString::fromStdString(root_.path()));

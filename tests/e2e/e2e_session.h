@@ -49,6 +49,8 @@ public:
     bool installExecutables();
     // Starts an executable of the root as the user would; returns its pid.
     int start(const std::string& executable);
+    // A variable of the environment of every program started from now on.
+    void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
     // Programs now running from this session's root.
     std::vector<RunningProgram> running() const;
@@ -79,6 +81,7 @@ private:
     QProcess windowManager_;
     std::string display_;
     std::vector<int> started_;
+    QProcessEnvironment environment_;
 };
 
 }  // namespace kelvo::e2e

@@ -13,6 +13,7 @@
 
 #include "demo_library.h"
 #include "e2e/e2e_session.h"
+#include "e2e/e2e_windows.h"
 #include "library/lesson_record.h"
 #include "platform/fonts.h"
 #include "support/temp_install_root.h"
@@ -40,26 +41,6 @@ std::vector<demo::DemoLesson> lessons()
 {
     return {{1, "D-1", "Fourth level", 1, ""}, {2, "B-1", "Second level", 1, ""},
             {3, "A-1", "First level", 1, ""}, {4, "C-1", "Third level", 1, ""}};
-}
-
-QRgb averageColour(const QImage& image, const QRect& box)
-{
-    qint64 r = 0, g = 0, b = 0, n = 0;
-    for (int y = box.top(); y <= box.bottom(); y += 2) {
-        for (int x = box.left(); x <= box.right(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            r += qRed(pixel);
-            g += qGreen(pixel);
-            b += qBlue(pixel);
-            ++n;
-        }
-    }
-    return n ? qRgb(int(r / n), int(g / n), int(b / n)) : 0;
-}
-
-int colourDistance(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
 class LessonWindowE2e : public ::testing::TestWithParam<BuildCase> {

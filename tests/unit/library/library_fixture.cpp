@@ -2,8 +2,9 @@
 
 #include <filesystem>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/unprivileged_run.h"
 
 namespace kelvo::test {
 
@@ -69,36 +70,7 @@ FileResult runWithReadOnlyFolder(const std::string& root, const std::string& fol
             else
                 fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
         }
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0)
-            return FileResult::failure("test set-up: no pipe");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            int exitCode = 3;
-            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-                const FileResult inChild = operation();
-                const std::string message = inChild.ok ? std::string() : inChild.error;
-                [[maybe_unused]] const auto written = ::write(pipeEnds[1], message.data(), message.size());
-                exitCode = inChild.ok ? 0 : 1;
-            }
-            ::_exit(exitCode);
-        }
-        ::close(pipeEnds[1]);
-        std::string message;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (exitCode == 0)
-            result = {};
-        else if (exitCode == 1)
-            result = FileResult::failure(message);
-        else
-            result = FileResult::failure("test set-up: the unprivileged child could not run");
+        result = runAsUnprivilegedUser(operation);
         fs::permissions(root, rootMode);
     }
     fs::permissions(folder, folderMode);

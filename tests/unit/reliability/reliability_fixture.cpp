@@ -15,6 +15,7 @@
 #include "library/lesson_deletion.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
+#include "support/unprivileged_run.h"
 #include "unit/library/library_fixture.h"
 
 namespace kelvo::test {
@@ -133,38 +134,8 @@ FileResult runWithReadOnlyFolderOfOwner(const std::string& root, const std::stri
         fs::permissions(folder, folderMode);
         return result;
     }
-    constexpr uid_t unprivileged = 65534;
-    changeOwnerOfTree(root, unprivileged, unprivileged);
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        result = FileResult::failure("test set-up: no pipe");
-    } else {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            int exitCode = 3;
-            if (::setgroups(0, nullptr) == 0 && ::setgid(unprivileged) == 0 && ::setuid(unprivileged) == 0) {
-                const FileResult inChild = operation();
-                const std::string message = inChild.ok ? std::string() : inChild.error;
-                [[maybe_unused]] const auto written = ::write(pipeEnds[1], message.data(), message.size());
-                exitCode = inChild.ok ? 0 : 1;
-            }
-            ::_exit(exitCode);
-        }
-        ::close(pipeEnds[1]);
-        std::string message;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipeEnds[0]);
-        const int exitCode = waitForChild(child);
-        if (exitCode == 0)
-            result = {};
-        else if (exitCode == 1)
-            result = FileResult::failure(message);
-        else
-            result = FileResult::failure("test set-up: the unprivileged child could not run");
-    }
+    changeOwnerOfTree(root, unprivilegedId, unprivilegedId);
+    result = runAsUnprivilegedUser(operation);
     changeOwnerOfTree(root, 0, 0);
     fs::permissions(folder, folderMode);
     return result;

@@ -110,7 +110,7 @@ TEST_P(MainMenu, HotSpotsAreTransparentOverTheBackground)
     frmMain* menu = startUp();
     ASSERT_NE(menu, nullptr);
     const QImage withSpots = menu->grab().toImage();
-    for (ClickLabel* spot : {menu->lblQuit, menu->lblHelp, menu->lblSpell})
+    for (WindowLabel* spot : {menu->lblQuit, menu->lblHelp, menu->lblSpell})
         spot->hide();
     const QImage withoutSpots = menu->grab().toImage();
     EXPECT_EQ(withSpots, withoutSpots);

@@ -139,7 +139,7 @@ protected:
         setEndOnClose(true);
         return help;
     }
-    ClickLabel* link(frmHelp* help, const std::string& name) { return help->findChild<ClickLabel*>(QString::fromStdString(name)); }
+    WindowLabel* link(frmHelp* help, const std::string& name) { return help->findChild<WindowLabel*>(QString::fromStdString(name)); }
 
     ProgramHarness harness{*GetParam()};
 };
@@ -159,7 +159,7 @@ TEST_P(HelpPage, LabelsHaveTheirCaptionsFontsAndPlaces)
     frmHelp* help = open();
     for (const auto& [name, looks] : captionsOf(std::string(profile().name))) {
         SCOPED_TRACE(name);
-        ClickLabel* label = link(help, name);
+        WindowLabel* label = link(help, name);
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->isVisible());
         EXPECT_EQ(label->text().toStdString(), looks.caption);
@@ -183,7 +183,7 @@ TEST_P(HelpPage, LinksHaveTheirTooltipsAndBackgrounds)
     };
     for (const auto& [name, looks] : links) {
         SCOPED_TRACE(name);
-        ClickLabel* label = link(help, name);
+        WindowLabel* label = link(help, name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->toolTip().toStdString(), looks.first);
         EXPECT_EQ(colourInside(label), looks.second);

@@ -1,0 +1,219 @@
+// The desktop's media controls on a bus of the test's own: each remote
+// command runs the handler of the matching button as a click would, the
+// playback status and the lesson follow the window, and the screen saver is
+// held exactly while a video plays or slow motion steps.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "desktop/mpris_service.h"
+#include "media/video_component.h"
+#include "platform/code_page.h"
+#include "support/private_bus.h"
+#include "ui/lesson_list_box.h"
+#include "ui/window_label.h"
+#include "widget/playback/playback_fixture.h"
+
+namespace kelvo::test {
+namespace {
+
+class MediaControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bus_ = std::make_unique<PrivateBus>();
+        if (!bus_->ready())
+            GTEST_SKIP() << "dbus-daemon could not be started";
+        screenSaver_ = std::make_unique<StandInScreenSaver>(*bus_);
+        ASSERT_TRUE(screenSaver_->ready());
+        window_ = std::make_unique<PlaybackWindow>("kelvo1", 4);
+        service_ = MprisService::start(bus_->connect(QStringLiteral("kelvo-service")),
+                                       [this]() -> frmSpell* { return windowOpen_ ? &window_->w() : nullptr; });
+        ASSERT_TRUE(service_);
+        client_ = bus_->connect(QStringLiteral("test-client"));
+    }
+
+    void TearDown() override
+    {
+        service_.reset();
+        window_.reset();
+        screenSaver_.reset();
+        bus_.reset();
+    }
+
+    // Calls a method of the player interface as the desktop would and waits
+    // for its reply while the window's event loop runs.
+    void command(const char* method)
+    {
+        const QDBusPendingCall call = client_.asyncCall(QDBusMessage::createMethodCall(
+            QString::fromLatin1(MprisService::busName), QString::fromLatin1(MprisService::objectPath),
+            QStringLiteral("org.mpris.MediaPlayer2.Player"), QString::fromLatin1(method)));
+        ASSERT_TRUE(finishes(call));
+        ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
+    }
+
+    QVariant property(const char* name)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(MprisService::busName),
+                                                          QString::fromLatin1(MprisService::objectPath),
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QString::fromLatin1(name);
+        const QDBusPendingCall call = client_.asyncCall(get);
+        if (!finishes(call))
+            return {};
+        const QDBusReply<QDBusVariant> reply = call.reply();
+        return reply.isValid() ? reply.value().variant() : QVariant();
+    }
+
+    // Runs the event loop (the service lives in this process) until the
+    // reply is in.
+    static bool finishes(const QDBusPendingCall& call)
+    {
+        for (int waited = 0; waited < 5000 && !call.isFinished(); waited += 5)
+            QTest::qWait(5);
+        return call.isFinished();
+    }
+
+    QString status() { return property("PlaybackStatus").toString(); }
+
+    // Waits until the screen saver has seen these requests.
+    ::testing::AssertionResult screenSaverSaw(const std::vector<std::string>& expected)
+    {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (screenSaver_->requests() == expected)
+                return ::testing::AssertionSuccess();
+            QTest::qWait(20);
+        }
+        std::string seen;
+        for (const auto& request : screenSaver_->requests())
+            seen += "[" + request + "] ";
+        return ::testing::AssertionFailure() << "the screen saver saw " << seen;
+    }
+
+    frmSpell& w() { return window_->w(); }
+
+    std::unique_ptr<PrivateBus> bus_;
+    std::unique_ptr<StandInScreenSaver> screenSaver_;
+    std::unique_ptr<PlaybackWindow> window_;
+    std::unique_ptr<MprisService> service_;
+    QDBusConnection client_{QString()};
+    bool windowOpen_ = true;
+};
+
+TEST_F(MediaControls, PlayPauseWhileNothingPlaysPlaysOnceAndHoldsTheScreen)
+{
+    ASSERT_EQ(status(), "Stopped");
+    command("PlayPause");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Playing);
+    EXPECT_EQ(w().PlayOn, 1);  // play once's own field
+    EXPECT_EQ(status(), "Playing");
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1"}));
+}
+
+TEST_F(MediaControls, PlayPauseFollowsThePausePlacesFace)
+{
+    command("PlayPause");
+    command("PlayPause");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Paused);
+    EXPECT_TRUE(isShown(w().Pauseoff));  // the face a click on pause shows
+    EXPECT_EQ(status(), "Paused");
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1"}));
+
+    command("PlayPause");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Playing);
+    EXPECT_TRUE(isShown(w().pause));
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2"}));
+}
+
+TEST_F(MediaControls, PlayAndPauseOnlyChangeWhatTheirNamesSay)
+{
+    command("Pause");  // nothing plays: the pause button's own refusal face must not appear
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Stopped);
+    EXPECT_TRUE(isShown(w().pause));
+    command("Play");
+    command("Play");  // already playing: stays as it is
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Playing);
+    command("Pause");
+    command("Pause");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Paused);
+    command("Play");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Playing);
+}
+
+TEST_F(MediaControls, StopEndAndExitEachLetTheScreenBlank)
+{
+    command("PlayPause");
+    ASSERT_TRUE(screenSaverSaw({"Inhibit -> 1"}));
+    command("Stop");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Stopped);
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1"}));
+
+    command("PlayPause");
+    ASSERT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2"}));
+    window_->video().playToEnd();
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2", "UnInhibit 2"}));
+
+    command("PlayPause");
+    ASSERT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2", "UnInhibit 2", "Inhibit -> 3"}));
+    service_->releaseScreen();  // what the end of the program runs; it waits for the bus
+    EXPECT_EQ(screenSaver_->held(), 0);
+}
+
+TEST_F(MediaControls, SlowMotionCountsAsPlaying)
+{
+    command("PlayPause");
+    window_->video().setPositionValue(120);
+    w().SlowMotion_Click();
+    ASSERT_TRUE(w().Timer4->isActive());
+    EXPECT_EQ(status(), "Playing");
+    EXPECT_EQ(screenSaver_->held(), 1);
+    command("PlayPause");  // the pause place shows "not available": nothing changes
+    EXPECT_TRUE(w().Timer4->isActive());
+    w().Slowoff_Click();
+    command("Stop");
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1"}));
+}
+
+TEST_F(MediaControls, NextAndPreviousMoveAsTheButtonsDoAndTheMetadataNamesTheLesson)
+{
+    window_->select(1);
+    const int before = w().List1->listIndex();
+    command("Next");
+    EXPECT_EQ(w().List1->listIndex(), before + 1);
+    const std::string code = PlaybackWindow::codeOfEntry(before + 1);
+    QVariantMap metadata;
+    for (int waited = 0; waited < 5000 && metadata.value(QStringLiteral("kelvo:code")).toString().toStdString() != code;
+         waited += 20) {
+        metadata = qdbus_cast<QVariantMap>(property("Metadata"));
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(metadata.value(QStringLiteral("kelvo:code")).toString().toStdString(), code);
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(),
+              fromAnsi(w().recordBuffer.description()).trimmed());
+    EXPECT_FALSE(metadata.value(QStringLiteral("xesam:title")).toString().isEmpty());
+    EXPECT_TRUE(metadata.value(QStringLiteral("mpris:artUrl")).toString().startsWith(QStringLiteral("file://")));
+
+    command("Previous");
+    EXPECT_EQ(w().List1->listIndex(), before);
+}
+
+TEST_F(MediaControls, WithoutALessonWindowNothingIsControlled)
+{
+    windowOpen_ = false;
+    EXPECT_FALSE(property("CanControl").toBool());
+    command("PlayPause");
+    EXPECT_EQ(w().MediaPlayer1->playerState(), VideoComponent::Stopped);
+    EXPECT_EQ(status(), "Stopped");
+    EXPECT_TRUE(qdbus_cast<QVariantMap>(property("Metadata")).isEmpty());
+}
+
+}  // namespace
+}  // namespace kelvo::test
