@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/dispatch.h"
+#include "app/library_start.h"
 #include "app/window_registry.h"
 #include "desktop/mpris_service.h"
 #include "player/lesson_window.h"
@@ -48,6 +49,9 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
         decision.startBuild) {
         startBuildAndEnd(*decision.startBuild);
     }
+    // Before any window reads the library, in the build that stays: made and
+    // filled at the first start, or reported once and the program ends.
+    prepareLessonLibrary();
     // libmpv parses numbers with the C library and needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     // The layout tables' faces draw with their metric-compatible substitutes.

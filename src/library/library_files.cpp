@@ -9,4 +9,10 @@ LibraryFiles LibraryFiles::installed()
     return {paths::databaseFile(), paths::scratchCopyFile(), paths::scratchListFile(), paths::mediaFolder()};
 }
 
+LibraryFiles LibraryFiles::samples()
+{
+    const std::string folder = paths::sampleFolder();
+    return {folder + "wd/wd.ddt", folder + "wd/wc.ddt", folder + "wd/we.ddt", folder + "av/"};
+}
+
 }  // namespace kelvo

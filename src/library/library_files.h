@@ -1,6 +1,6 @@
 #pragma once
-// The files the library operations read and rewrite. The installed set comes
-// from the install root; tests and benchmarks may point them elsewhere.
+// The files the library operations read and rewrite. The installed set is
+// this user's lesson library; tests and benchmarks may point them elsewhere.
 #include <string>
 
 namespace kelvo {
@@ -11,8 +11,10 @@ struct LibraryFiles {
     std::string scratchList;  // wd/we.ddt
     std::string mediaFolder;  // av/, ending in a separator
 
-    // The files under the current install root (read at each call).
+    // The files of this user's lesson library (read at each call).
     static LibraryFiles installed();
+    // The sample library of the program folder (samples/).
+    static LibraryFiles samples();
 };
 
 }  // namespace kelvo

@@ -1,25 +1,41 @@
 #pragma once
-// Every path of the install tree, built from the install root and the tree's
-// relative names. The root is the setting QORVAST_ROOT (an environment
-// variable); without it, c:\qorvast\ on Windows and /opt/qorvast/ elsewhere.
+// Every path the program uses, built here alone from two folders and the
+// relative names under them. The program folder holds the program's own
+// files (executables, readme.txt, wv/ono.wav, the sample lessons) and is the
+// folder of the running executable. The lesson library (wd/, av/) is found
+// as library_location.h says; a portable install, the demo root and the
+// tests keep it in the program folder, an installed package in each user's
+// own data folder.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/library_location.h"
+
 namespace kelvo::paths {
 
-// The install root, always ending in a separator.
-std::string root();
+// The folder of the running executable, ending in a separator.
+std::string programFolder();
+// Tests that stand in for an install steer the program folder; nullopt
+// goes back to the executable's folder.
+void setProgramFolderForTesting(std::optional<std::string> folder);
 
+// This user's lesson library and where it was found; its folder ends in a separator.
+LibraryLocation lessonLibrary();
+std::string libraryFolder();
+
+// The library's files.
 std::string databaseFolder();   // wd/
 std::string databaseFile();     // wd/wd.ddt
 std::string scratchCopyFile();  // wd/wc.ddt
 std::string scratchListFile();  // wd/we.ddt
 std::string mediaFolder();      // av/
+// The program folder's files.
 std::string soundFolder();      // wv/
 std::string errorSoundFile();   // wv/ono.wav
 std::string documentationFile();  // readme.txt
-// An executable of the install root by its build name ("kelvo1"), with ".exe" on Windows.
+std::string sampleFolder();       // samples/: the lessons a new library starts with
+// An executable of the program folder by its build name ("kelvo1"), with ".exe" on Windows.
 std::string executableFile(std::string_view buildName);
 
 // True when a trimmed lesson code can name a file inside av/ and nowhere else:

@@ -131,6 +131,24 @@ void LessonListBox::onCurrentRowChanged(int row)
     emit selectionChanged();
 }
 
+void LessonListBox::setEmptyHint(const QString& hint)
+{
+    emptyHint_ = hint;
+    viewport()->update();
+}
+
+void LessonListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    if (count() > 0 || emptyHint_.isEmpty())
+        return;
+    // In the list's own font, greyed, so it never reads as an entry.
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
+}
+
 void LessonListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

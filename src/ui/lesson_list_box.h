@@ -6,6 +6,8 @@
 // that changed it, exactly once per change. An index outside -1 .. count - 1
 // is refused and changes nothing. Emptying the list clears the selection
 // without raising it. Enter raises enterPressed; every other key is the list's.
+// While the list holds no entry its area may show a short hint instead of a
+// blank box.
 #include <QListWidget>
 
 #include "builds/layout_row.h"
@@ -24,6 +26,9 @@ public:
     void clearList();
     void addEntries(const QStringList& entries);
     int listCount() const { return count(); }
+    // The text the empty list shows; "" shows nothing.
+    void setEmptyHint(const QString& hint);
+    const QString& emptyHint() const { return emptyHint_; }
 
 signals:
     void selectionChanged();
@@ -32,6 +37,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onCurrentRowChanged(int row);
@@ -39,6 +45,7 @@ private:
 
     int index_ = -1;
     bool quiet_ = false;  // a change made here that must not count as one
+    QString emptyHint_;
 };
 
 }  // namespace kelvo

@@ -105,10 +105,9 @@ int E2eSession::start(const std::string& executable)
     return static_cast<int>(pid);
 }
 
-std::vector<RunningProgram> E2eSession::running() const
+std::vector<RunningExecutable> runningExecutables()
 {
-    std::vector<RunningProgram> programs;
-    const fs::path root = fs::canonical(root_.path());
+    std::vector<RunningExecutable> found;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
@@ -116,14 +115,25 @@ std::vector<RunningProgram> E2eSession::running() const
             continue;
         std::error_code linkError;
         const fs::path exe = fs::read_symlink(entry.path() / "exe", linkError);
-        if (linkError || exe.parent_path() != root)
+        if (linkError)
             continue;
         // A process that has ended but is not yet reaped is not running.
         const std::string status = test::readWholeFile((entry.path() / "stat").string());
         const auto close = status.rfind(')');
         if (close != std::string::npos && close + 2 < status.size() && status[close + 2] == 'Z')
             continue;
-        programs.push_back({std::stoi(name), exe.filename().string()});
+        found.push_back({std::stoi(name), exe});
+    }
+    return found;
+}
+
+std::vector<RunningProgram> E2eSession::running() const
+{
+    std::vector<RunningProgram> programs;
+    const fs::path root = fs::canonical(root_.path());
+    for (const RunningExecutable& process : runningExecutables()) {
+        if (process.executable.parent_path() == root)
+            programs.push_back({process.pid, process.executable.filename().string()});
     }
     return programs;
 }

@@ -4,6 +4,7 @@
 // ImageMagick to find windows, click, type and take screenshots.
 // Waiting is always by polling with a timeout.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ struct RunningProgram {
     int pid;
     std::string executable;  // file name inside the install root ("kelvo1")
 };
+
+struct RunningExecutable {
+    int pid;
+    std::filesystem::path executable;  // as /proc/<pid>/exe names it
+};
+// Every running process of the machine with its executable (ended, unreaped ones left out).
+std::vector<RunningExecutable> runningExecutables();
 
 class E2eSession {
 public:

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/install_paths.h"
+
 namespace kelvo::test {
 
 TempInstallRoot::TempInstallRoot(bool withFolders)
@@ -16,6 +18,8 @@ TempInstallRoot::TempInstallRoot(bool withFolders)
         throw std::runtime_error("cannot create a temporary install root");
     previousRoot_ = qgetenv("QORVAST_ROOT");
     qputenv("QORVAST_ROOT", dir_.path().toLocal8Bit());
+    previousProgramFolder_ = paths::programFolder();
+    paths::setProgramFolderForTesting(path());
     if (withFolders) {
         for (const char* folder : {"wd", "av", "wv"})
             std::filesystem::create_directories(path() + folder);
@@ -24,6 +28,7 @@ TempInstallRoot::TempInstallRoot(bool withFolders)
 
 TempInstallRoot::~TempInstallRoot()
 {
+    paths::setProgramFolderForTesting(previousProgramFolder_);
     if (hadRoot_)
         qputenv("QORVAST_ROOT", previousRoot_);
     else

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary install root for one test: QORVAST_ROOT points at it while the
-// object lives, and the folder is removed afterwards.
+// A temporary install root for one test: QORVAST_ROOT points at it and it is
+// the program folder while the object lives (a portable install: program and
+// lesson library in one folder); the folder is removed afterwards.
 #include <string>
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ private:
     QTemporaryDir dir_;
     QByteArray previousRoot_;
     bool hadRoot_;
+    std::string previousProgramFolder_;
 };
 
 // Whole-file helpers for fixtures and checks.

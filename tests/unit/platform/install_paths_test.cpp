@@ -6,21 +6,38 @@
 namespace kelvo {
 namespace {
 
-TEST(InstallPaths, EveryPathLiesUnderTheRoot)
+TEST(InstallPaths, LibraryPathsLieInTheLibraryAndTheProgramsFilesInTheProgramFolder)
 {
+    paths::setProgramFolderForTesting("/opt/qorvast");
     qputenv("QORVAST_ROOT", "/srv/lessons");
-    EXPECT_EQ(paths::root(), "/srv/lessons/");
+    EXPECT_EQ(paths::libraryFolder(), "/srv/lessons/");
     EXPECT_EQ(paths::databaseFile(), "/srv/lessons/wd/wd.ddt");
     EXPECT_EQ(paths::scratchCopyFile(), "/srv/lessons/wd/wc.ddt");
     EXPECT_EQ(paths::scratchListFile(), "/srv/lessons/wd/we.ddt");
-    EXPECT_EQ(paths::errorSoundFile(), "/srv/lessons/wv/ono.wav");
-    EXPECT_EQ(paths::documentationFile(), "/srv/lessons/readme.txt");
-    EXPECT_EQ(paths::executableFile("kelvo1"), "/srv/lessons/kelvo1");
     EXPECT_EQ(paths::mediaFile("A-0", ".mpg"), "/srv/lessons/av/A-0.mpg");
+    EXPECT_EQ(paths::errorSoundFile(), "/opt/qorvast/wv/ono.wav");
+    EXPECT_EQ(paths::documentationFile(), "/opt/qorvast/readme.txt");
+    EXPECT_EQ(paths::executableFile("kelvo1"), "/opt/qorvast/kelvo1");
+    EXPECT_EQ(paths::sampleFolder(), "/opt/qorvast/samples/");
     qputenv("QORVAST_ROOT", "/srv/lessons/");
     EXPECT_EQ(paths::databaseFile(), "/srv/lessons/wd/wd.ddt");
     qunsetenv("QORVAST_ROOT");
-    EXPECT_EQ(paths::root(), "/opt/qorvast/");
+    paths::setProgramFolderForTesting(std::nullopt);
+}
+
+TEST(InstallPaths, TheProgramFolderIsTheRunningExecutablesFolder)
+{
+    EXPECT_EQ(paths::programFolder(), std::string(KELVO_BUILD_DIR) + "/tests/");
+    EXPECT_EQ(paths::executableFile("unit_tests"), std::string(KELVO_BUILD_DIR) + "/tests/unit_tests");
+}
+
+TEST(InstallPaths, WithoutTheSettingAProgramFolderWithAWritableWdHoldsTheLibrary)
+{
+    test::TempInstallRoot root;
+    qunsetenv("QORVAST_ROOT");
+    EXPECT_EQ(paths::lessonLibrary().place, LibraryPlace::ProgramFolder);
+    EXPECT_EQ(paths::databaseFile(), root.file("wd/wd.ddt"));
+    EXPECT_EQ(paths::mediaFile("A-0", ".jpg"), root.file("av/A-0.jpg"));
 }
 
 struct CodeCase {

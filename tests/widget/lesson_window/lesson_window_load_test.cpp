@@ -1,5 +1,6 @@
 // LoadLessonWindow, RestoreListPosition, the full-database notice and the
 // start-up guard.
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,27 @@ TEST_P(LoadLessonWindowSizes, ListsEveryLessonAndSelectsTheFirst)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LoadLessonWindowSizes,
                          ::testing::Values(LoadCase{0, false}, LoadCase{1, false}, LoadCase{12, false}, LoadCase{999, true}));
+
+// An empty library's list says where lessons come from; a list with lessons
+// shows its entries and nothing else. The hint is there exactly when
+// dropping it changes the list's pixels.
+TEST(LoadLessonWindow, OnlyAnEmptyListShowsTheHint)
+{
+    for (const std::string& build : buildNames()) {
+        for (int lessons : {0, 3}) {
+            LessonWindowHarness harness(build, libraryOf(std::max(lessons, 1), 0));
+            if (lessons == 0)
+                harness.emptyEverySlot();
+            harness.show();
+            LessonListBox* list = harness.window().List1;
+            ASSERT_EQ(list->listCount(), lessons);
+            EXPECT_TRUE(list->emptyHint().startsWith("No lessons yet: ")) << list->emptyHint().toStdString();
+            const QImage shown = list->grab().toImage();
+            list->setEmptyHint({});
+            EXPECT_EQ(shown != list->grab().toImage(), lessons == 0) << build << ", " << lessons << " lessons";
+        }
+    }
+}
 
 TEST(LoadLessonWindow, EntriesCarryCodeTabsAndDescriptionAsStored)
 {
