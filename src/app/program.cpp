@@ -17,7 +17,10 @@
 #include "program/program_control.h"
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
+#include "platform/display_screen.h"
 #include "platform/fonts.h"
+#include "platform/install_paths.h"
+#include "platform/process_start.h"
 #include "platform/screen_size.h"
 #include "app/lesson_window_opener.h"
 
@@ -40,10 +43,17 @@ bool sessionBusOffered()
 
 int runProgram(int argc, char** argv, const BuildProfile& profile)
 {
-    QApplication app(argc, argv);
     // A build that is not the one for this screen hands over before it
     // builds anything: the main menu's load step would decide the same as
-    // its first step, after the menu's pictures were drawn for nothing.
+    // its first step. Where the display can be read without starting the
+    // windowing (one monitor on X), the next build starts even before that;
+    // a start that fails there is left to the load step, which reports it.
+    if (const auto monitor = soleMonitorPixelsBeforeWindows()) {
+        const auto decision = dispatchFor(profile.dispatchColumn, PixelSize{monitor->width(), monitor->height()});
+        if (decision.startBuild && startProgram(paths::executableFile(*decision.startBuild), {}, StartWindow::Normal))
+            endProgram();
+    }
+    QApplication app(argc, argv);
     const QSize screen = primaryScreenPixels();
     if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
         decision.startBuild) {
