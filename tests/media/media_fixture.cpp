@@ -37,6 +37,16 @@ std::string lessonVideo(double seconds)
     return path.string();
 }
 
+std::string todaysVideo(TestVideo which)
+{
+    return testVideo(which, (fs::path(KELVO_BUILD_DIR) / "media-fixtures").string());
+}
+
+std::optional<int> frameShownBy(QWidget* widget, QSize upright)
+{
+    return widget ? frameNumberIn(widget->grab().toImage(), upright) : std::nullopt;
+}
+
 std::optional<int> frameShownBy(QWidget* widget)
 {
     return widget ? frameNumberIn(widget->grab().toImage()) : std::nullopt;

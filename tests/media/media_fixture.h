@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "support/frame_number.h"
+#include "support/test_videos.h"
 
 namespace kelvo {
 class MpvVideo;
@@ -24,6 +25,11 @@ namespace kelvo::test {
 std::string lessonVideo(double seconds);
 
 std::optional<int> frameShownBy(QWidget* widget);
+
+// A video in one of today's forms, made on first use and kept in the build tree.
+std::string todaysVideo(TestVideo which);
+// The frame a picture of `upright` shape shows in the widget.
+std::optional<int> frameShownBy(QWidget* widget, QSize upright);
 
 // Everything a video component raised, in order: "end" or "old->new".
 struct EventLog {

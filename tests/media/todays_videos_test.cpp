@@ -1,8 +1,9 @@
 // Lesson videos in today's forms on the real engine: every common container,
 // frame rate and audio codec loads, reports its length in units (two per
 // frame), plays on to its last frame with positions that never go back and
-// ends; portrait pictures are fitted, not stretched; a broken audio track
-// still lets the picture play.
+// ends; portrait pictures, stored upright or turned with the rotation phones
+// write, show upright and fitted, not stretched; a broken audio track still
+// lets the picture play.
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -30,14 +31,9 @@ struct FormCase {
 
 void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
 
-std::string videoFile(TestVideo which)
-{
-    return test::testVideo(which, KELVO_BUILD_DIR "/media-fixtures");
-}
-
 std::optional<int> frameShown(MpvVideo& video, QSize upright)
 {
-    return test::frameNumberIn(video.container()->grab().toImage(), upright);
+    return test::frameShownBy(video.container(), upright);
 }
 
 class TodaysForms : public ::testing::TestWithParam<FormCase> {};
@@ -50,7 +46,7 @@ TEST_P(TodaysForms, LoadsReportsItsLengthAndPlaysToItsEnd)
     video.setContainerWidthTwips(400 * 15);
     video.setContainerHeightTwips(300 * 15);
     video.setContainerVisible(true);
-    ASSERT_TRUE(video.setFile(QString::fromStdString(videoFile(GetParam().video))));
+    ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(GetParam().video))));
     EXPECT_EQ(video.length(), info.frames * 2);
     EXPECT_TRUE(waitUntil([&] { return frameShown(video, info.upright) == 0; })) << "the first frame, fitted upright";
 
@@ -90,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"Av1OpusMkv", TestVideo::av1OpusMkv}, FormCase{"H264Mp3Mov", TestVideo::h264Mp3Mov},
                       FormCase{"Mpeg4Mp3Avi", TestVideo::mpeg4Mp3Avi}, FormCase{"Fps50", TestVideo::fps50},
                       FormCase{"Fps60", TestVideo::fps60}, FormCase{"Fps2997", TestVideo::fps2997},
-                      FormCase{"Portrait", TestVideo::portrait}, FormCase{"BrokenAudio", TestVideo::brokenAudio}),
+                      FormCase{"Portrait", TestVideo::portrait}, FormCase{"PhoneRotated", TestVideo::phoneRotated},
+                      FormCase{"BrokenAudio", TestVideo::brokenAudio}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
