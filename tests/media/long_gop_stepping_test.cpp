@@ -76,10 +76,7 @@ protected:
     void SetUp() override
     {
         info = test::testVideoInfo(GetParam().video);
-        video.setAutoSize(false);
-        video.setContainerWidthTwips(480 * 15);
-        video.setContainerHeightTwips(360 * 15);
-        video.setContainerVisible(true);
+        test::showSized(video, QSize(480, 360));
         ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(GetParam().video))));
         ASSERT_EQ(video.length(), info.frames * 2);
         video.setPositionUnit(1);
@@ -139,10 +136,7 @@ TEST(VariableFrameRate, SlowMotionShowsEveryFrameOnceAndPositionsNeverGoBack)
 {
     const test::TestVideoInfo info = test::testVideoInfo(TestVideo::variableRate);
     MpvVideo video(nullptr, {QStringLiteral("null")});
-    video.setAutoSize(false);
-    video.setContainerWidthTwips(320 * 15);
-    video.setContainerHeightTwips(240 * 15);
-    video.setContainerVisible(true);
+    test::showSized(video, info.upright);
     ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(TestVideo::variableRate))));
     video.setPositionUnit(1);
     video.pause();
@@ -157,18 +151,8 @@ TEST(VariableFrameRate, SlowMotionShowsEveryFrameOnceAndPositionsNeverGoBack)
 
     // Played on, positions never go back either.
     video.play();
-    double last = video.position();
-    bool forward = true;
-    waitUntil(
-        [&] {
-            const double now = video.position();
-            forward = forward && now >= last;
-            last = now;
-            return false;
-        },
-        1000);
-    EXPECT_TRUE(forward);
-    EXPECT_GT(last, 40);
+    EXPECT_TRUE(test::positionNeverGoesBack(video, [] { return false; }, 1000));
+    EXPECT_GT(video.position(), 40);
 }
 
 }  // namespace

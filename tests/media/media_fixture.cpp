@@ -79,10 +79,30 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 void showFrameSized(MpvVideo& video)
 {
+    showSized(video, QSize(kelvo::demo::FrameCells::width, kelvo::demo::FrameCells::height));
+}
+
+void showSized(MpvVideo& video, QSize pixels)
+{
     video.setAutoSize(false);
-    video.setContainerWidthTwips(kelvo::demo::FrameCells::width * 15);
-    video.setContainerHeightTwips(kelvo::demo::FrameCells::height * 15);
+    video.setContainerWidthTwips(pixels.width() * 15);
+    video.setContainerHeightTwips(pixels.height() * 15);
     video.setContainerVisible(true);
+}
+
+bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& done, int timeoutMs)
+{
+    double last = video.position();
+    bool forward = true;
+    waitUntil(
+        [&] {
+            const double now = video.position();
+            forward = forward && now >= last;
+            last = now;
+            return done();
+        },
+        timeoutMs);
+    return forward;
 }
 
 std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs)

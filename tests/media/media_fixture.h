@@ -43,6 +43,12 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 
 // The container sized to exactly one frame (352 x 288 pixels) and shown.
 void showFrameSized(MpvVideo& video);
+// The container sized to `pixels` and shown.
+void showSized(MpvVideo& video, QSize pixels);
+
+// Runs the event loop until `done` holds or `timeoutMs` passes, watching the
+// position meanwhile; false when it ever went back.
+bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& done, int timeoutMs);
 
 // Waits until the last exact seek is carried out and the picture shows the
 // frame; returns the frame shown then.

@@ -42,10 +42,7 @@ TEST_P(TodaysForms, LoadsReportsItsLengthAndPlaysToItsEnd)
 {
     const test::TestVideoInfo info = test::testVideoInfo(GetParam().video);
     MpvVideo video(nullptr, {QStringLiteral("null")});
-    video.setAutoSize(false);
-    video.setContainerWidthTwips(400 * 15);
-    video.setContainerHeightTwips(300 * 15);
-    video.setContainerVisible(true);
+    test::showSized(video, QSize(400, 300));
     ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(GetParam().video))));
     EXPECT_EQ(video.length(), info.frames * 2);
     EXPECT_TRUE(waitUntil([&] { return frameShown(video, info.upright) == 0; })) << "the first frame, fitted upright";
@@ -59,13 +56,9 @@ TEST_P(TodaysForms, LoadsReportsItsLengthAndPlaysToItsEnd)
         << "shown " << frameShown(video, info.upright).value_or(-1);
     video.play();
     std::vector<int> frames;
-    double lastPosition = video.position();
-    bool positionsGoOn = true;
-    waitUntil(
+    const bool positionsGoOn = test::positionNeverGoesBack(
+        video,
         [&] {
-            const double now = video.position();
-            positionsGoOn = positionsGoOn && now >= lastPosition;
-            lastPosition = now;
             if (const auto frame = frameShown(video, info.upright); frame && (frames.empty() || frames.back() != *frame))
                 frames.push_back(*frame);
             return ended;
