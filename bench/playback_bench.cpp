@@ -3,6 +3,12 @@
 //   PlayOnceToFirstFrame   play once -> first frame presented
 //   SlowMotionRegularity   units advanced over 100 ticks of Timer4, tick period p50/p95
 //   PlayingCpu             CPU time while a 10 s lesson plays windowed
+//   SlowMotionLongGop      on a 1080p H.264 lesson with one key frame per 10 s,
+//                          stepped from 5 s after its key frame: frames shown
+//                          over 100 ticks (and any skipped), tick to the new
+//                          frame presented p50/p95
+//   RewindLongGop          rewind and forward (50 units) there: click to the
+//                          frame presented p50/p95
 // The window renders in software (offscreen platform unless QT_QPA_PLATFORM
 // says otherwise); the command-line player runs with --vo=null, alone and
 // with a software scale to the window's video size, since it cannot render
@@ -28,10 +34,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QFile>
+
 #include "builds/build_profile.h"
 #include "demo_library.h"
 #include "player/lesson_window.h"
 #include "media/mpv_video.h"
+#include "support/frame_number.h"
 
 namespace {
 
@@ -109,6 +118,17 @@ struct LessonWindowOnEngine {
         QCoreApplication::processEvents();
     }
     std::string videoFile() const { return dir.path().toStdString() + "/av/A-1.mpg"; }
+
+    // Replaces lesson A-1's video by `spec`, still under the name av/A-1.mpg
+    // (the engine reads what the file holds, whatever its name).
+    bool replaceVideo(const kelvo::demo::VideoSpec& spec)
+    {
+        const std::string made = dir.path().toStdString() + "/av/A-1.mp4";
+        if (!kelvo::demo::writeVideo(made, spec))
+            return false;
+        QFile::remove(QString::fromStdString(videoFile()));
+        return QFile::rename(QString::fromStdString(made), QString::fromStdString(videoFile()));
+    }
 
     QTemporaryDir dir;
     bool ok = false;
@@ -259,5 +279,149 @@ void PlayingCpu(benchmark::State& state)
     state.counters["ratio_vs_cli_scaled"] = oursCpu / scaled->cpu;
 }
 BENCHMARK(PlayingCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- a lesson as cameras film it today: 1080p H.264, a key frame every 10 s ----
+
+kelvo::demo::VideoSpec longGopLesson()
+{
+    kelvo::demo::VideoSpec spec;
+    spec.code = "A-1";
+    spec.width = 1920;
+    spec.height = 1080;
+    spec.seconds = 8;
+    spec.keyFrameInterval = 250;
+    return spec;
+}
+
+constexpr int longGopStartFrame = 125;  // 5 s after the key frame
+
+// The lesson window on the long-GOP lesson, paused at the start frame; every
+// frame presented is read back from the pixels with the time it came.
+struct LongGopLesson {
+    LongGopLesson() : lesson(1.0)
+    {
+        ok = lesson.ok && lesson.replaceVideo(longGopLesson());
+        if (!ok)
+            return;
+        lesson.window->Label2_Click();
+        ok = waitUntil([&] { return lesson.player->playerState() == kelvo::VideoComponent::Playing; }, 5000);
+        lesson.player->pause();
+        lesson.player->setPosition(longGopStartFrame * 2);
+        ok = ok && waitUntil([&] { return lesson.player->seekSettled() && frame() == longGopStartFrame; }, 5000);
+        QObject::connect(&watch, &QTimer::timeout, [this] { look(); });
+        watch.setTimerType(Qt::PreciseTimer);
+        watch.start(1);
+    }
+    std::optional<int> frame() const
+    {
+        return kelvo::test::frameNumberIn(lesson.player->container()->grab().toImage(), QSize(1920, 1080));
+    }
+    void look()
+    {
+        if (lesson.player->framesRendered() == rendered)
+            return;
+        rendered = lesson.player->framesRendered();
+        if (const auto shown = frame(); shown && (presented.empty() || presented.back().second != *shown))
+            presented.emplace_back(Clock::now(), *shown);
+    }
+    // When `frame` was first presented at or after `since`.
+    std::optional<Clock::time_point> presentedAt(int frame, Clock::time_point since) const
+    {
+        for (const auto& [at, shown] : presented)
+            if (at >= since && shown == frame)
+                return at;
+        return std::nullopt;
+    }
+
+    LessonWindowOnEngine lesson;
+    bool ok = false;
+    QTimer watch;
+    int rendered = -1;
+    std::vector<std::pair<Clock::time_point, int>> presented;
+};
+
+void SlowMotionLongGop(benchmark::State& state)
+{
+    LongGopLesson gop;
+    if (!gop.ok) {
+        state.SkipWithError("cannot write, load or position the long-GOP lesson");
+        return;
+    }
+    std::vector<std::pair<Clock::time_point, double>> ticks;  // time, position set
+    for (auto _ : state) {
+        QObject::connect(gop.lesson.window->Timer4, &QTimer::timeout, [&] {
+            ticks.emplace_back(Clock::now(), gop.lesson.player->position());
+            if (ticks.size() == 100)
+                gop.lesson.window->Timer4->stop();
+        });
+        gop.presented.clear();
+        gop.lesson.window->SlowMotion_Click();
+        if (!waitUntil([&] { return ticks.size() == 100; }, 20'000)) {
+            state.SkipWithError("Timer4 did not tick 100 times");
+            return;
+        }
+        waitUntil([] { return false; }, 300);  // the last step's frame
+    }
+    // Each tick that moves the position into a new frame is due to present it.
+    std::vector<double> latencies;
+    int late = 0;
+    for (const auto& [at, position] : ticks) {
+        if (int(position) % 2 != 0)
+            continue;
+        const int frame = int(position) / 2;
+        if (const auto shown = gop.presentedAt(frame % 256, at))
+            latencies.push_back(std::chrono::duration<double, std::milli>(*shown - at).count());
+        else
+            ++late;
+    }
+    const int first = longGopStartFrame + 1, last = int(ticks.back().second) / 2;
+    std::vector<bool> seen(std::size_t(last - first + 1), false);
+    for (const auto& [at, shown] : gop.presented)
+        for (int frame = first; frame <= last; ++frame)
+            if (frame % 256 == shown)
+                seen[std::size_t(frame - first)] = true;
+    state.counters["frames_due"] = last - first + 1;
+    state.counters["frames_shown"] = double(std::count(seen.begin(), seen.end(), true));
+    state.counters["frames_skipped"] = double(std::count(seen.begin(), seen.end(), false));
+    state.counters["tick_to_frame_p50_ms"] = percentile(latencies, 0.5);
+    state.counters["tick_to_frame_p95_ms"] = percentile(latencies, 0.95);
+    state.counters["tick_to_frame_max_ms"] = percentile(latencies, 1.0);
+    state.counters["frames_never_presented"] = late;
+}
+BENCHMARK(SlowMotionLongGop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RewindLongGop(benchmark::State& state)
+{
+    LongGopLesson gop;
+    if (!gop.ok) {
+        state.SkipWithError("cannot write, load or position the long-GOP lesson");
+        return;
+    }
+    std::vector<double> rewinds, forwards;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            for (const bool back : {true, false}) {
+                const int target = back ? longGopStartFrame - 25 : longGopStartFrame;
+                const auto start = Clock::now();
+                if (back)
+                    gop.lesson.window->Rewind_Click();
+                else
+                    gop.lesson.window->Forward_Click();
+                if (!waitUntil([&] { return gop.presentedAt(target, start).has_value(); }, 5000)) {
+                    state.SkipWithError("the jump's frame was not presented");
+                    return;
+                }
+                const double ms = std::chrono::duration<double, std::milli>(*gop.presentedAt(target, start) - start).count();
+                (back ? rewinds : forwards).push_back(ms);
+                waitUntil([] { return false; }, 100);
+            }
+        }
+    }
+    state.counters["rewind_p50_ms"] = percentile(rewinds, 0.5);
+    state.counters["rewind_p95_ms"] = percentile(rewinds, 0.95);
+    state.counters["forward_p50_ms"] = percentile(forwards, 0.5);
+    state.counters["forward_p95_ms"] = percentile(forwards, 0.95);
+}
+BENCHMARK(RewindLongGop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "demo_library.h"
 #include "media/mpv_video.h"
 
 namespace {
@@ -78,6 +79,8 @@ public:
 
     QString file(int width, int height)
     {
+        if (width > 720)
+            return cameraFile(width, height);
         const QString path = dir_.filePath(QStringLiteral("bench-%1x%2.mpg").arg(width).arg(height));
         if (QFile::exists(path))
             return path;
@@ -89,6 +92,20 @@ public:
                                 "-c:a", "mp2", "-b:a", "128k", "-f", "mpeg", path});
         ffmpeg.waitForFinished(120000);
         return ffmpeg.exitCode() == 0 ? path : QString();
+    }
+
+    // HD and bigger as cameras film them: H.264 and AAC in MP4, a key frame every 10 s.
+    QString cameraFile(int width, int height)
+    {
+        const QString path = dir_.filePath(QStringLiteral("bench-%1x%2.mp4").arg(width).arg(height));
+        if (QFile::exists(path))
+            return path;
+        kelvo::demo::VideoSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.seconds = fileSeconds;
+        spec.keyFrameInterval = 250;
+        return kelvo::demo::writeVideo(path.toStdString(), spec) ? path : QString();
     }
 
     bool onDisplay() const { return qgetenv("QT_QPA_PLATFORM") == "xcb"; }
@@ -108,7 +125,7 @@ private:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable("Xvfb").isEmpty()) {
             xvfb_ = std::make_unique<QProcess>();
-            xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
             if (xvfb_->waitForStarted(5000) && waitForLine(*xvfb_)) {
                 const QByteArray display = ":" + xvfb_->readAllStandardOutput().trimmed();
                 qputenv("DISPLAY", display);
@@ -135,13 +152,13 @@ private:
 };
 
 struct Player {
-    Player() : video(nullptr, {QStringLiteral("null")})
+    explicit Player(QSize size = {windowWidth, windowHeight}) : video(nullptr, {QStringLiteral("null")})
     {
-        window.resize(windowWidth, windowHeight);
+        window.resize(size);
         video.container()->setParent(&window);
         video.setAutoSize(false);
-        video.setContainerWidthTwips(windowWidth * 15);
-        video.setContainerHeightTwips(windowHeight * 15);
+        video.setContainerWidthTwips(size.width() * 15);
+        video.setContainerHeightTwips(size.height() * 15);
         video.setContainerEnabled(false);
         video.setContainerVisible(true);
         window.show();
@@ -316,13 +333,13 @@ std::optional<double> processCpuSeconds(qint64 pid)
 }
 
 // The command-line player's CPU over the same stretch of steady play as ours.
-std::optional<double> commandLineCpu(const QString& mpv, const QString& path)
+std::optional<double> commandLineCpu(const QString& mpv, const QString& path, QSize size)
 {
     const bool onDisplay = BenchEnvironment::get().onDisplay();
     QProcess process;
     process.start(mpv, {"--no-config", "--ao=null", onDisplay ? "--vo=x11" : "--vo=null", "--no-osc",
                         "--osd-level=0", "--load-scripts=no", "--ytdl=no", "--no-input-default-bindings",
-                        "--really-quiet", QStringLiteral("--geometry=%1x%2").arg(windowWidth).arg(windowHeight),
+                        "--really-quiet", QStringLiteral("--geometry=%1x%2").arg(size.width()).arg(size.height()),
                         path});
     if (!process.waitForStarted(5000))
         return std::nullopt;
@@ -343,21 +360,27 @@ void PlayCpu(benchmark::State& state)
     const QString path = environment.file(int(state.range(0)), int(state.range(1)));
     if (path.isEmpty())
         return state.SkipWithError("ffmpeg could not make the file");
+    // The window's video size: the smallest build's unless the case names one.
+    const QSize size = state.range(2) > 0 ? QSize(int(state.range(2)), int(state.range(3))) : QSize(windowWidth, windowHeight);
     for (auto _ : state) {
         double ours = 0;
         {
-            Player player;
+            Player player(size);
             if (!player.video.setFile(path))
                 return state.SkipWithError("load failed");
             player.video.play();
             runEvents(warmUpMs);
             const double before = cpuSeconds(RUSAGE_SELF);
             const double uiBefore = threadCpuSeconds();
+            const int framesBefore = player.video.framesRendered();
             runEvents(int(playSeconds * 1000));
             ours = cpuSeconds(RUSAGE_SELF) - before;
             state.counters["our_ui_thread_cpu_s"] = threadCpuSeconds() - uiBefore;
+            // Frames drawn over the measured stretch against the frames it holds.
+            const int drawn = player.video.framesRendered() - framesBefore;
             player.video.pause();
-            state.counters["our_frames"] = player.video.framesRendered();
+            state.counters["our_frames"] = drawn;
+            state.counters["our_frames_dropped"] = std::max(0.0, playSeconds * player.video.framesPerSecond() - drawn);
         }
         state.counters["our_cpu_s"] = ours;
         state.counters["our_core_%"] = 100 * ours / playSeconds;
@@ -367,7 +390,7 @@ void PlayCpu(benchmark::State& state)
             state.counters["mpv_cpu_s"] = -1;  // not installed: no comparison
             continue;
         }
-        const auto theirs = commandLineCpu(mpv, path);
+        const auto theirs = commandLineCpu(mpv, path, size);
         if (!theirs)
             return state.SkipWithError("could not read the command-line player's CPU time");
         state.counters["mpv_cpu_s"] = *theirs;
@@ -375,6 +398,14 @@ void PlayCpu(benchmark::State& state)
         state.counters["on_display"] = environment.onDisplay() ? 1 : 0;
     }
 }
-BENCHMARK(PlayCpu)->Args({320, 240})->Args({720, 576})->Iterations(1)->Unit(benchmark::kSecond);
+// Also a 1080p camera file in kelvo1's video area (705 x 565) and a 2160p one
+// over kelvo2's whole screen (1280 x 1024).
+BENCHMARK(PlayCpu)
+    ->Args({320, 240, 0, 0})
+    ->Args({720, 576, 0, 0})
+    ->Args({1920, 1080, 705, 565})
+    ->Args({3840, 2160, 1280, 1024})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 #include "platform/code_page.h"
 #include "library/lesson_record.h"
@@ -40,7 +40,36 @@ std::vector<DemoLesson> standardLessons()
     };
 }
 
+std::vector<DemoLesson> todaysLessons()
+{
+    return {
+        {13, "D-4", "Whisk and chass\xE9, filmed in HD", 8.0, "", LessonForm::hd},
+        {14, "E-2", "Cha-cha-ch\xE1 basic, filmed upright on a phone", 4.0, "", LessonForm::phone},
+    };
+}
+
 namespace {
+
+// The video of a lesson in today's form; the extension names its container.
+std::pair<std::string, VideoSpec> todaysVideo(const DemoLesson& lesson)
+{
+    VideoSpec spec;
+    spec.code = std::string(trimCode(lesson.code));
+    spec.seconds = lesson.seconds;
+    spec.audio = AudioCodec::aac;
+    if (lesson.form == LessonForm::phone) {
+        spec.width = 1080;
+        spec.height = 1920;
+        spec.rate = 30;
+        spec.phoneRotation = true;
+        return {".mov", spec};
+    }
+    spec.width = 1920;
+    spec.height = 1080;
+    spec.rate = 25;
+    spec.keyFrameInterval = 250;
+    return {".mp4", spec};
+}
 
 std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
 
@@ -89,46 +118,6 @@ FileResult writeLessonPicture(const std::string& path, const std::string& code, 
     return {};
 }
 
-FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds)
-{
-    const QString font = QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf");
-    QString filters = QStringLiteral(
-        "drawbox=x=0:y=0:w=352:h=64:color=black@0.6:t=fill,"
-        "drawtext=fontfile=%1:text='%2':x=12:y=10:fontsize=44:fontcolor=white,"
-        "drawtext=fontfile=%1:text='frame %{n}':x=180:y=18:fontsize=30:fontcolor=yellow,"
-        "drawbox=x=0:y=%3:w=352:h=%4:color=black:t=fill")
-                          .arg(font, QString::fromLatin1(QByteArray::fromStdString(code)).replace("'", ""))
-                          .arg(FrameCells::top)
-                          .arg(FrameCells::cellHeight);
-    for (int bit = 0; bit < FrameCells::count; ++bit) {
-        filters += QStringLiteral(",drawbox=x=%1:y=%2:w=%3:h=%4:color=white:t=fill:enable='gt(bitand(n\\,%5)\\,0)'")
-                       .arg(bit * FrameCells::cellWidth + 2)
-                       .arg(FrameCells::top + 2)
-                       .arg(FrameCells::cellWidth - 4)
-                       .arg(FrameCells::cellHeight - 4)
-                       .arg(1 << bit);
-    }
-    const QString duration = QString::number(seconds, 'f', 2);
-    const int tone = 330 + 55 * ((code.empty() ? 0 : static_cast<unsigned char>(code.front())) % 8);
-    const QStringList arguments = {
-        "-y", "-hide_banner", "-loglevel", "error", "-nostdin",
-        "-f", "lavfi", "-i", QStringLiteral("testsrc2=s=352x288:r=25:d=%1").arg(duration),
-        "-f", "lavfi", "-i", QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(tone).arg(duration),
-        "-vf", filters,
-        "-c:v", "mpeg1video", "-b:v", "1200k", "-g", "12", "-bf", "2",
-        "-c:a", "mp2", "-b:a", "128k", "-ac", "2",
-        "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
-        "-f", "mpeg", QString::fromStdString(path)};
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
-    if (!ffmpeg.waitForStarted(10000))
-        return FileResult::failure("Cannot start ffmpeg: " + ffmpeg.errorString().toStdString());
-    ffmpeg.waitForFinished(120000);
-    if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        return FileResult::failure("ffmpeg failed for " + path + ": " + ffmpeg.readAllStandardError().toStdString());
-    return {};
-}
-
 FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& options)
 {
     const fs::path root(rootFolder);
@@ -138,7 +127,10 @@ FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& op
         if (error)
             return FileResult::failure("Cannot create " + (root / folder).string() + ": " + error.message());
     }
-    const auto lessons = options.lessons.empty() ? standardLessons() : options.lessons;
+    auto lessons = options.lessons.empty() ? standardLessons() : options.lessons;
+    if (options.todaysLessons && options.lessons.empty())
+        for (auto& lesson : todaysLessons())
+            lessons.push_back(std::move(lesson));
 
     // The database: every slot written, empty slotRecords with the empty mark, then the state record.
     std::string database;
@@ -167,9 +159,14 @@ FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& op
         if (options.pictures)
             if (auto written = writeLessonPicture(base + ".jpg", code, lesson.description); !written)
                 return written;
-        if (options.videos)
+        if (options.videos && lesson.form == LessonForm::mpeg1)
             if (auto written = writeLessonVideo(base + ".mpg", code, lesson.seconds); !written)
                 return written;
+        if (options.videos && lesson.form != LessonForm::mpeg1) {
+            const auto [extension, spec] = todaysVideo(lesson);
+            if (auto written = writeVideo(base + extension, spec); !written)
+                return written;
+        }
         if (!lesson.notes.empty())
             if (auto written = replaceFileContents(base + ".txt", lesson.notes); !written)
                 return written;

@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "lesson_video.h"
 #include "platform/atomic_file.h"
 
 namespace kelvo::demo {
+
+// The kind of video a lesson ships with.
+enum class LessonForm {
+    mpeg1,  // av/<code>.mpg: the course's own MPEG-1 video (writeLessonVideo)
+    hd,     // av/<code>.mp4: 1920 x 1080 H.264 and AAC, 25 fps, a key frame every 10 s
+    phone,  // av/<code>.mov: an upright 1080 x 1920 clip at 30 fps, stored turned with rotation metadata
+};
 
 struct DemoLesson {
     int slot;                 // record number 1..999
@@ -15,6 +23,7 @@ struct DemoLesson {
     std::string description;  // bytes as stored (Windows-1252)
     double seconds;           // video length
     std::string notes;        // empty: no notes file
+    LessonForm form = LessonForm::mpeg1;
 };
 
 struct DemoOptions {
@@ -23,24 +32,18 @@ struct DemoOptions {
     bool pictures = true;
     int listPos = 2;                  // saved list position
     std::string startFlag;            // state record's startFlag field ("" = blanks)
+    // With the standard set: also the lessons in today's form (todaysLessons()).
+    bool todaysLessons = false;
 };
 
 std::vector<DemoLesson> standardLessons();
 
+// Two lessons as students film them today, in the slots after the standard set:
+// an HD lesson and a phone clip, each a few seconds long.
+std::vector<DemoLesson> todaysLessons();
+
 // Writes every file; an existing tree under root is overwritten.
 FileResult writeDemoLibrary(const std::string& root, const DemoOptions& options);
-
-// One lesson's video: MPEG-1 video and MP2 audio in an MPEG program stream,
-// 25 fps, 352 x 288, the code burned in, a frame counter in figures and as a
-// row of eight black/white cells at the bottom holding the frame number's bits
-// (least significant first), made with the ffmpeg command-line tool.
-FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds);
-
-// Geometry of the frame-number cells, so tests can read a frame's number back from its pixels.
-struct FrameCells {
-    static constexpr int width = 352, height = 288;
-    static constexpr int count = 8, cellWidth = 44, cellHeight = 24, top = 264;
-};
 
 // The lesson's title card: a JPEG with its code and description.
 FileResult writeLessonPicture(const std::string& path, const std::string& code, const std::string& description);

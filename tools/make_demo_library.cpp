@@ -13,7 +13,9 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const auto result = kelvo::demo::writeDemoLibrary(argv[1], {});
+    kelvo::demo::DemoOptions options;
+    options.todaysLessons = true;
+    const auto result = kelvo::demo::writeDemoLibrary(argv[1], options);
     if (!result) {
         std::fprintf(stderr, "kelvo_make_demo: %s\n", result.error.c_str());
         return 1;

@@ -63,4 +63,15 @@ double seekTime(long frame, double d0, double fps)
     return std::max(0.0, d0 + (double(frame) - seekLead) / fps);
 }
 
+FrameMove moveTo(long target, long shown, bool canStep)
+{
+    if (!canStep)
+        return FrameMove::seek;
+    if (target == shown)
+        return FrameMove::stay;
+    if (target > shown && target - shown <= stepReach)
+        return FrameMove::step;
+    return FrameMove::seek;
+}
+
 }  // namespace kelvo::frames

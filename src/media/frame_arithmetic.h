@@ -37,4 +37,20 @@ long frameOfUnits(double units, long frames);
 // below 0, since a negative absolute seek would count from the end.
 double seekTime(long frame, double d0, double fps);
 
+// How the picture gets from the frame it shows to the frame asked for.
+enum class FrameMove {
+    stay,  // it shows it already
+    step,  // decode on from the frame shown: the next frame, or a few more
+    seek,  // an exact seek, which decodes from the key frame before the target
+};
+
+// Frames ahead that stepping reaches faster than a seek: an exact seek into a
+// long key-frame interval decodes up to hundreds of frames, a step one. Steps
+// cover slow motion and its catching up after a jump; jumps seek.
+inline constexpr long stepReach = 8;
+
+// The move from `shown` to `target`; `canStep` when the picture is held (not
+// playing, not at the end of the file).
+FrameMove moveTo(long target, long shown, bool canStep);
+
 }  // namespace kelvo::frames

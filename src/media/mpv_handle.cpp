@@ -169,6 +169,22 @@ void MpvHandle::observeFlag(const char* name)
         mpv_observe_property(mpv_, 0, name, MPV_FORMAT_FLAG);
 }
 
+void MpvHandle::observeNumber(const char* name)
+{
+    if (mpv_)
+        mpv_observe_property(mpv_, 0, name, MPV_FORMAT_DOUBLE);
+}
+
+bool MpvHandle::setNumber(const char* name, double value)
+{
+    return mpv_ && mpv_set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+}
+
+bool MpvHandle::setText(const char* name, const char* value)
+{
+    return mpv_ && mpv_set_property_string(mpv_, name, value) >= 0;
+}
+
 void MpvHandle::setFlag(const char* name, bool on)
 {
     if (!mpv_)

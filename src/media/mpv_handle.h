@@ -62,7 +62,10 @@ public:
 
     bool command(std::initializer_list<const char*> words);
     void observeFlag(const char* name);
+    void observeNumber(const char* name);
     void setFlag(const char* name, bool on);
+    bool setNumber(const char* name, double value);
+    bool setText(const char* name, const char* value);
     bool flag(const char* name) const;
     std::optional<double> number(const char* name) const;
     QByteArray text(const char* name) const;  // empty when the property has no value

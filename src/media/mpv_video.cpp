@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 #include <mpv/client.h>
 
@@ -22,6 +24,31 @@ constexpr int loadTimeoutMs = 3000;
 // While a load waits for its first frame, how often it looks for a frame to draw.
 constexpr double renderPollSeconds = 0.002;
 
+// A step plays one frame and pauses again. At normal speed the engine would
+// wait out the frame's 40 ms first; at this speed, with the picture's clock
+// apart from the sound's, the next frame comes as soon as it is decoded.
+constexpr double stepSpeed = 100;
+
+// A step whose frame has not come by then (the end of a file whose last frame
+// the length overcounts) counts as done.
+constexpr int stepTimeoutMs = 1000;
+
+// Two times of the engine that name the same frame.
+bool sameTime(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+// The video filter that turns a picture stored turned by `degrees` (the
+// engine's clockwise rotation a file asks for) upright; empty for none. The
+// software renderer cannot turn pictures itself.
+const char* uprightFilter(std::optional<double> degrees)
+{
+    switch ((degrees ? int(std::lround(*degrees)) % 360 + 360 : 0) % 360) {
+    case 90: return "lavfi=[transpose=clock]";
+    case 180: return "lavfi=[hflip,vflip]";
+    case 270: return "lavfi=[transpose=cclock]";
+    default: return "";
+    }
+}
+
 }  // namespace
 
 MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
@@ -31,6 +58,16 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
               {mpv::optVideoOutput, mpv::renderToMemory},
               {mpv::optKeepOpen, mpv::yes},
               {mpv::optHrSeekDemuxerOffset, "1"},
+              // Files ask for rotation through metadata: a filter per file turns
+              // them upright instead (fitToFile), since the software renderer
+              // given a rotation fails an internal check and ends the program.
+              {mpv::optVideoRotate, mpv::no},
+              // The whole lesson stays in memory, played and to come, so jumps
+              // back and forth read no disk.
+              {mpv::optCache, mpv::yes},
+              {mpv::optDemuxerMaxBytes, mpv::wholeLessonBytes},
+              {mpv::optDemuxerMaxBackBytes, mpv::wholeLessonBytes},
+              {mpv::optDemuxerSeekableCache, mpv::yes},
               {mpv::optInputVoKeyboard, mpv::no},
               {mpv::optVideoTimingOffset, "0"},
               {mpv::optOsdLevel, "0"},
@@ -44,6 +81,7 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
     connect(&picture_, &MpvPicture::escapePressed, this, [this] { setPictureMode(FittedMode); });
     // Without an engine every load fails and nothing else changes.
     engine_.observeFlag(mpv::propEofReached);
+    engine_.observeNumber(mpv::propTimePos);  // a step is done when the time moves
     engine_.startSoftwareRendering([this] { picture_.drawOfferedFrame(); });
 }
 
@@ -59,6 +97,8 @@ void MpvVideo::handleEvent(const mpv_event& event)
         break;
     case MPV_EVENT_FILE_LOADED:
         advance(EngineStep::FileLoaded);
+        if (engineState_ == EngineState::Opened)
+            fitToFile();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -70,18 +110,21 @@ void MpvVideo::handleEvent(const mpv_event& event)
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:
-        seekPending_ = false;
         if (awaitFirstFrame_) {
             awaitFirstFrame_ = false;
             d0_ = engine_.number(mpv::propTimePos).value_or(0.0);
         }
+        if (move_ == Move::seek)
+            moveDone();
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
+        if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, mpv::propTimePos) == 0) {
+            checkStep();
+        } else if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
             if (*static_cast<const int*>(property->data) == 0) {
                 advance(EngineStep::EndLeft);
-            } else if (loaded() && !seekPending_) {
+            } else if (loaded() && move_ != Move::seek) {
                 // A seek under way may still report the end it leaves.
                 advance(EngineStep::EndReached);
                 if (isPlayHeld(engineState_) && !endRaised_)
@@ -138,9 +181,12 @@ bool MpvVideo::setFile(const QString& path)
     // An absolute path, never a URL or a protocol prefix for the engine to follow.
     const QByteArray local = info.absoluteFilePath().toUtf8();
     engine_.setFlag(mpv::propPause, true);  // the first frame shows and waits for play
+    holdForSteps(true);
     advance(EngineStep::Load);
     awaitFirstFrame_ = true;
-    seekPending_ = false;
+    move_ = Move::none;
+    nextFrame_.reset();
+    heldTime_.reset();
     d0_ = 0;
     if (!engine_.command({mpv::cmdLoadFile, local.constData(), mpv::loadReplace}) || !waitForLoad(loadTimeoutMs)) {
         engine_.command({mpv::cmdStop});
@@ -163,7 +209,9 @@ void MpvVideo::unload()
     engine_.command({mpv::cmdStop});
     file_.clear();
     advance(EngineStep::Unload);
-    seekPending_ = false;
+    move_ = Move::none;
+    nextFrame_.reset();
+    heldTime_.reset();
     awaitFirstFrame_ = false;
     requested_.reset();
     picture_.clear();
@@ -172,6 +220,19 @@ void MpvVideo::unload()
     // one (automatic plays go from lesson to lesson without leaving it).
     if (pictureMode_ == FullScreenMode)
         QMetaObject::invokeMethod(this, &MpvVideo::leaveFullScreenIfUnloaded, Qt::QueuedConnection);
+}
+
+void MpvVideo::fitToFile()
+{
+    if (const char* filter = uprightFilter(engine_.number(mpv::propVideoRotation)); *filter)
+        engine_.setText(mpv::fileVideoFilters, filter);
+    // Exact seeks in MPEG streams need the engine to start reading a second
+    // early, or they land on the next key frame. In files with an index it
+    // would only make a seek just after a key frame decode the whole key-frame
+    // interval before it.
+    const QByteArray format = engine_.text(mpv::propFileFormat);
+    if (format != mpv::mpegProgramStream && format != mpv::mpegTransportStream)
+        engine_.setText(mpv::fileHrSeekDemuxerOffset, "0");
 }
 
 void MpvVideo::close()
@@ -191,13 +252,16 @@ void MpvVideo::play()
             return;  // stays at the end
         seekToStart();
     }
+    holdForSteps(false);
     hold(EngineStep::Play, false);
 }
 
 void MpvVideo::pause()
 {
-    if (loaded())
-        hold(EngineStep::Pause, true);
+    if (!loaded())
+        return;
+    hold(EngineStep::Pause, true);
+    holdForSteps(true);
 }
 
 void MpvVideo::stop()
@@ -205,6 +269,7 @@ void MpvVideo::stop()
     if (!loaded())
         return;
     engine_.setFlag(mpv::propPause, true);  // before the seek, so nothing plays on from the start
+    holdForSteps(true);
     seekToStart();
     advance(EngineStep::Stop);
     noteState();
@@ -245,16 +310,30 @@ double MpvVideo::position() const
 {
     if (!loaded())
         return 0;
-    const long shown = frameShown();
     if (requested_) {
         // A position set inside a frame (odd units) holds while that frame shows.
-        if (seekPending_ || shown == requestedFrame_)
+        if (move_ != Move::none || nextFrame_ || held())
             return *requested_;
         requested_.reset();
     }
     if (atEnd())
         return length();
-    return frames::unitsOfFrame(shown);
+    return frames::unitsOfFrame(frameShown());
+}
+
+bool MpvVideo::held() const
+{
+    if (!heldTime_)
+        return false;
+    // Its time tells the picture even where frames do not follow at the
+    // nominal rate; its frame, where the engine moves the time on at the end.
+    const auto time = engine_.number(mpv::propTimePos);
+    return (time && sameTime(*time, *heldTime_)) || frameShown() == heldFrame_;
+}
+
+long MpvVideo::frameHeld() const
+{
+    return held() ? heldFrame_ : frameShown();
 }
 
 void MpvVideo::setPosition(double units)
@@ -264,27 +343,108 @@ void MpvVideo::setPosition(double units)
     // Beyond the end the last frame shows and the position reads the length:
     // playing on from there ends the video at once.
     const double wanted = frames::clampUnits(units, length());
-    const long frame = frames::frameOfUnits(wanted, frameCount());
     requested_ = wanted;
-    requestedFrame_ = frame;
-    seekToFrame(frame);
+    moveToFrame(frames::frameOfUnits(wanted, frameCount()));
 }
 
 void MpvVideo::seekToStart()
 {
     requested_ = 0;
-    requestedFrame_ = 0;
+    nextFrame_.reset();
     seekToFrame(0);
+}
+
+void MpvVideo::moveToFrame(long frame)
+{
+    if (move_ != Move::none) {
+        nextFrame_ = frame;  // taken up when the move under way is done
+        return;
+    }
+    // Stepping needs a held picture: not playing, and not at the end, where
+    // only a seek leaves the end for play to go on.
+    const bool canStep = !isPlayHeld(engineState_) && !atEnd();
+    const long shown = frameHeld();
+    switch (frames::moveTo(frame, shown, canStep)) {
+    case frames::FrameMove::stay:
+        heldTime_ = engine_.number(mpv::propTimePos);
+        heldFrame_ = frame;
+        break;
+    case frames::FrameMove::step:
+        if (frame > shown + 1)
+            nextFrame_ = frame;
+        stepToFrame(shown + 1);
+        break;
+    case frames::FrameMove::seek:
+        seekToFrame(frame);
+        break;
+    }
 }
 
 void MpvVideo::seekToFrame(long frame)
 {
     const QByteArray time = QByteArray::number(frames::seekTime(frame, d0_, fps_), 'f', 6);
     if (engine_.command({mpv::cmdSeek, time.constData(), mpv::seekAbsoluteExact})) {
-        seekPending_ = true;
+        move_ = Move::seek;
+        moveTarget_ = frame;
+        heldTime_.reset();
         advance(EngineStep::Seeked);
         endRaised_ = false;
     }
+}
+
+void MpvVideo::stepToFrame(long frame)
+{
+    stepFrom_ = engine_.number(mpv::propTimePos).value_or(-1.0);
+    if (!engine_.command({mpv::cmdFrameStep})) {
+        seekToFrame(frame);
+        return;
+    }
+    move_ = Move::step;
+    moveTarget_ = frame;
+    heldTime_.reset();
+    const int step = ++stepCount_;
+    QTimer::singleShot(stepTimeoutMs, this, [this, step] {
+        if (move_ == Move::step && step == stepCount_)
+            moveDone();
+    });
+}
+
+void MpvVideo::checkStep()
+{
+    if (move_ != Move::step)
+        return;
+    // The step is done when the picture has moved on and the engine holds it again.
+    const auto time = engine_.number(mpv::propTimePos);
+    if (time && !sameTime(*time, stepFrom_) && engine_.flag(mpv::propPause))
+        moveDone();
+}
+
+void MpvVideo::moveDone()
+{
+    move_ = Move::none;
+    heldTime_ = engine_.number(mpv::propTimePos);
+    heldFrame_ = moveTarget_;
+    if (const auto next = std::exchange(nextFrame_, std::nullopt))
+        moveToFrame(*next);
+}
+
+void MpvVideo::holdForSteps(bool on)
+{
+    if (!on && move_ == Move::step) {
+        // Play takes over from a step under way.
+        move_ = Move::none;
+        nextFrame_.reset();
+    }
+    if (on == stepping_)
+        return;
+    // The engine is set up for steps whenever it holds the picture, not only
+    // once stepping starts: the first step after a change of speed would wait
+    // for the sound to start again, and then show two frames at once.
+    stepping_ = on;
+    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : 1);
+    engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
+    // Each step plays a moment of sound too: the engine stays silent while it holds.
+    engine_.setFlag(mpv::propMute, on || mute_);
 }
 
 // ---- events to the window ----
@@ -326,7 +486,7 @@ void MpvVideo::leaveFullScreenIfUnloaded()
 void MpvVideo::setMute(bool on)
 {
     mute_ = on;
-    engine_.setFlag(mpv::propMute, on);
+    engine_.setFlag(mpv::propMute, on || stepping_);
 }
 
 bool MpvVideo::engineMute() const

@@ -3,7 +3,8 @@
 // a time on an engine of its own (MpvHandle), keeps what the engine does with
 // the file as one EngineState, turns the engine's events into the
 // component's two events on the UI thread, and counts positions in half video
-// frames with exact seeks. Its picture (MpvPicture) is drawn in software into
+// frames: to the next few frames it steps (decoding on from the frame shown),
+// elsewhere it seeks exactly. Its picture (MpvPicture) is drawn in software into
 // a plain widget, the container, or into a full-screen window.
 #include <optional>
 
@@ -73,15 +74,25 @@ public:
     double framesPerSecond() const { return fps_; }
     // The full-screen window while the picture mode is full screen, else null.
     QWidget* fullScreenWindow() const { return picture_.fullScreenWindow(); }
-    // True once the exact seek last asked for has been carried out.
-    bool seekSettled() const { return !seekPending_; }
+    // True once the position last set shows: its seek or steps are carried out.
+    bool seekSettled() const { return move_ == Move::none && !nextFrame_; }
 
 private:
     void handleEvent(const mpv_event& event);
     bool waitForLoad(int timeoutMs);
     void unload();
+    // How the picture is moving to a position set.
+    enum class Move { none, seek, step };
+    void fitToFile();
     void seekToStart();
+    void moveToFrame(long frame);
     void seekToFrame(long frame);
+    void stepToFrame(long frame);
+    void checkStep();
+    void moveDone();
+    void holdForSteps(bool on);
+    bool held() const;
+    long frameHeld() const;
     void hold(EngineStep step, bool enginePaused);
     void advance(EngineStep step) { engineState_ = nextState(engineState_, step); }
     void noteState();
@@ -101,13 +112,20 @@ private:
     EngineState engineState_ = EngineState::Empty;
     int state_ = Stopped;       // the component's state as last reported
     bool endRaised_ = false;    // the end of this play was reported
-    bool seekPending_ = false;
     bool awaitFirstFrame_ = false;
     double d0_ = 0;             // time-pos of the first frame
     double fps_ = 25;
-    // The position last set, as long as its frame is the one shown.
+    // The position last set: it reads back while the picture moves to it and
+    // while the picture it brought stays.
     mutable std::optional<double> requested_;
-    long requestedFrame_ = 0;
+    Move move_ = Move::none;
+    long moveTarget_ = 0;               // the frame the move under way brings
+    double stepFrom_ = 0;               // time-pos when the step was asked
+    int stepCount_ = 0;                 // steps asked so far, to tell a late watchdog from the current step
+    std::optional<long> nextFrame_;     // asked for while a move was under way
+    std::optional<double> heldTime_;    // time-pos of the picture the last move brought
+    long heldFrame_ = 0;                // ... and its frame
+    bool stepping_ = false;             // the engine is set up for steps: fast and silent
 
     bool mute_ = false;
     int pictureMode_ = FittedMode;

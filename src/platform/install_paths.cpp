@@ -139,4 +139,18 @@ std::optional<std::string> mediaFile(std::string_view trimmedCode, std::string_v
     return mediaFolder() + mediaName(trimmedCode) + std::string(extension);
 }
 
+std::optional<std::string> lessonVideoFile(std::string_view trimmedCode)
+{
+    const auto named = mediaFile(trimmedCode, lessonVideoExtensions[0]);
+    if (!named)
+        return std::nullopt;
+    for (const std::string_view extension : lessonVideoExtensions) {
+        const std::string path = *mediaFile(trimmedCode, extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
+            return path;
+    }
+    return named;
+}
+
 }  // namespace kelvo::paths

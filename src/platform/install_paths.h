@@ -54,4 +54,14 @@ std::string mediaName(std::string_view trimmedCode);
 // unsafe code, whose media then count as missing.
 std::optional<std::string> mediaFile(std::string_view trimmedCode, std::string_view extension);
 
+// The extensions a lesson's video may have, in the order they are tried:
+// first the MPEG file the database names, then today's common containers.
+inline constexpr std::string_view lessonVideoExtensions[] = {".mpg", ".mp4", ".m4v", ".mkv", ".webm", ".mov", ".avi"};
+
+// The lesson's video: av/<code>.mpg when that file is there, else the first
+// of the other lessonVideoExtensions present as a file; when none is there,
+// the .mpg path (whose load then fails as for any missing video). Nothing
+// for an unsafe code.
+std::optional<std::string> lessonVideoFile(std::string_view trimmedCode);
+
 }  // namespace kelvo::paths

@@ -139,6 +139,10 @@ public:
     void MediaPlayer1_PlayStateChange(int oldState, int newState);
     void Repoff();
     void Form_Unload();
+    // A lesson whose video cannot be loaded, in rotate-all: its picture shows
+    // for brokenLessonMs, then the rotation goes on as at the video's end.
+    void passOverBrokenLesson();
+    static constexpr int brokenLessonMs = 2000;
 
     // ---- shared steps ----
     void withdrawFullScreenOffer();  // hide FullScreenEsc and FullScreenImage
@@ -182,6 +186,7 @@ private:
     std::unique_ptr<WindowControls> controls_;
     std::function<void()> restartProgram_;
     bool loaded_ = false;
+    int brokenLessonsPassed_ = 0;  // tells the latest pass-over from earlier ones
 };
 
 // Shows a control when `on`, hides it otherwise.

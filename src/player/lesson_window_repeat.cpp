@@ -121,6 +121,30 @@ void frmSpell::MediaPlayer1_PlayStateChange(int, int)
 }
 
 // Timer4_Timer: the slow-motion tick.
+void frmSpell::passOverBrokenLesson()
+{
+    if (!rotateAllOn())
+        return;
+    const int pass = ++brokenLessonsPassed_;
+    const int entry = List1->listIndex();
+    QTimer::singleShot(brokenLessonMs, this, [this, pass, entry] {
+        // Only while nothing has changed meanwhile: the rotation runs, on this
+        // lesson, still without a video.
+        if (pass != brokenLessonsPassed_ || !rotateAllOn() || List1->listIndex() != entry || videoLoaded(*MediaPlayer1))
+            return;
+        if (!slowMotionShown()) {
+            MediaPlayer1_EndOfStream(VideoComponent::endResultMediaEnded);
+            return;
+        }
+        // In slow motion the next lesson starts stepping, as after a stepped video's end.
+        stopOnFailure(*this, [this] {
+            selectNextEntry(*this);  // at the last lesson this fails and stops
+            pics();
+            SlowMotion_Click();
+        });
+    });
+}
+
 void frmSpell::Timer4_Timer()
 {
     stopOnFailure(*this, [this] {

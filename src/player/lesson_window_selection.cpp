@@ -184,7 +184,7 @@ constexpr int appearanceBorderStyleValue = 2;
 static bool loadCurrentVideo(frmSpell& w)
 {
     const auto code = w.currentCode();
-    const auto path = code ? paths::mediaFile(*code, ".mpg") : std::nullopt;
+    const auto path = code ? paths::lessonVideoFile(*code) : std::nullopt;
     if (!path || !w.MediaPlayer1->setFile(localPath(*path)))
         return false;
     w.MediaPlayer1->setContainerVisible(true);
@@ -200,8 +200,10 @@ static bool loadCurrentVideo(frmSpell& w)
 // PlayWindowed: plays the current lesson in the video area.
 void frmSpell::PlayWindowed()
 {
-    if (!loadCurrentVideo(*this))
+    if (!loadCurrentVideo(*this)) {
+        passOverBrokenLesson();
         return;
+    }
     MediaPlayer1->setContainerHeightTwips(profile_.videoSize.height);
     MediaPlayer1->setContainerWidthTwips(profile_.videoSize.width);
     MediaPlayer1->setPictureMode(VideoComponent::FittedMode);
@@ -211,8 +213,10 @@ void frmSpell::PlayWindowed()
 // PlayFullScreen: plays the current lesson full screen.
 void frmSpell::PlayFullScreen()
 {
-    if (!loadCurrentVideo(*this))
+    if (!loadCurrentVideo(*this)) {
+        passOverBrokenLesson();
         return;
+    }
     announceToScreenReaders(*this, QStringLiteral("Full screen"));
     MediaPlayer1->setPictureMode(VideoComponent::FullScreenMode);
     MediaPlayer1->play();

@@ -37,6 +37,16 @@ std::string lessonVideo(double seconds)
     return path.string();
 }
 
+std::string todaysVideo(TestVideo which)
+{
+    return testVideo(which, (fs::path(KELVO_BUILD_DIR) / "media-fixtures").string());
+}
+
+std::optional<int> frameShownBy(QWidget* widget, QSize upright)
+{
+    return widget ? frameNumberIn(widget->grab().toImage(), upright) : std::nullopt;
+}
+
 std::optional<int> frameShownBy(QWidget* widget)
 {
     return widget ? frameNumberIn(widget->grab().toImage()) : std::nullopt;
@@ -69,10 +79,30 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 void showFrameSized(MpvVideo& video)
 {
+    showSized(video, QSize(kelvo::demo::FrameCells::width, kelvo::demo::FrameCells::height));
+}
+
+void showSized(MpvVideo& video, QSize pixels)
+{
     video.setAutoSize(false);
-    video.setContainerWidthTwips(kelvo::demo::FrameCells::width * 15);
-    video.setContainerHeightTwips(kelvo::demo::FrameCells::height * 15);
+    video.setContainerWidthTwips(pixels.width() * 15);
+    video.setContainerHeightTwips(pixels.height() * 15);
     video.setContainerVisible(true);
+}
+
+bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& done, int timeoutMs)
+{
+    double last = video.position();
+    bool forward = true;
+    waitUntil(
+        [&] {
+            const double now = video.position();
+            forward = forward && now >= last;
+            last = now;
+            return done();
+        },
+        timeoutMs);
+    return forward;
 }
 
 std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs)

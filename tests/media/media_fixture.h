@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "support/frame_number.h"
+#include "support/test_videos.h"
 
 namespace kelvo {
 class MpvVideo;
@@ -25,6 +26,11 @@ std::string lessonVideo(double seconds);
 
 std::optional<int> frameShownBy(QWidget* widget);
 
+// A video in one of today's forms, made on first use and kept in the build tree.
+std::string todaysVideo(TestVideo which);
+// The frame a picture of `upright` shape shows in the widget.
+std::optional<int> frameShownBy(QWidget* widget, QSize upright);
+
 // Everything a video component raised, in order: "end" or "old->new".
 struct EventLog {
     explicit EventLog(VideoComponent& video);
@@ -37,6 +43,12 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 
 // The container sized to exactly one frame (352 x 288 pixels) and shown.
 void showFrameSized(MpvVideo& video);
+// The container sized to `pixels` and shown.
+void showSized(MpvVideo& video, QSize pixels);
+
+// Runs the event loop until `done` holds or `timeoutMs` passes, watching the
+// position meanwhile; false when it ever went back.
+bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& done, int timeoutMs);
 
 // Waits until the last exact seek is carried out and the picture shows the
 // frame; returns the frame shown then.

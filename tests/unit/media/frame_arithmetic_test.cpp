@@ -138,6 +138,35 @@ INSTANTIATE_TEST_SUITE_P(Table, ClampedPosition,
                                            ClampCase{"EmptyFile", 5, 0, 0}, ClampCase{"NegativeLength", 5, -2, 0}),
                          ByName());
 
+struct MoveCase {
+    const char* name;
+    long target, shown;
+    bool canStep;
+    FrameMove move;
+};
+
+class MoveToFrame : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveToFrame, StepsToTheNextFewFramesAndSeeksForJumps)
+{
+    const MoveCase& c = GetParam();
+    EXPECT_EQ(moveTo(c.target, c.shown, c.canStep), c.move);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoveToFrame,
+    ::testing::Values(MoveCase{"SameFrameStays", 40, 40, true, FrameMove::stay},
+                      MoveCase{"NextFrameSteps", 41, 40, true, FrameMove::step},
+                      MoveCase{"CatchingUpSteps", 40 + stepReach, 40, true, FrameMove::step},
+                      MoveCase{"BeyondTheReachSeeks", 41 + stepReach, 40, true, FrameMove::seek},
+                      MoveCase{"ForwardJumpSeeks", 65, 40, true, FrameMove::seek},
+                      MoveCase{"PreviousFrameSeeks", 39, 40, true, FrameMove::seek},
+                      MoveCase{"RewindSeeks", 15, 40, true, FrameMove::seek},
+                      MoveCase{"FirstFrameFromTheStartStays", 0, 0, true, FrameMove::stay},
+                      MoveCase{"PlayingSeeksEvenToTheNextFrame", 41, 40, false, FrameMove::seek},
+                      MoveCase{"PlayingSeeksEvenToTheSameFrame", 40, 40, false, FrameMove::seek}),
+    ByName());
+
 TEST(FrameRate, TheContainersElseTheEstimatedElseTwentyFive)
 {
     EXPECT_EQ(chooseFps(25.0, 30.0), 25.0);

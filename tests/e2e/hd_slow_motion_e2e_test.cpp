@@ -1,0 +1,120 @@
+// Slow motion of a lesson as cameras film it today (1080p H.264 in MP4, one
+// key frame per 10 s) in the installed kelvo1 under Xvfb, filmed from the
+// screen at 40 pictures a second: every frame of the stepped stretch
+// appears, in order, each for about its 100 ms.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "builds/layout_column.h"
+#include "demo_library.h"
+#include "e2e/e2e_session.h"
+#include "e2e/e2e_windows.h"
+#include "support/frame_number.h"
+
+namespace kelvo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const BuildProfile& profile() { return kelvo1Profile(); }
+const LayoutRow& row(std::string_view name) { return rowNamed(profile().layoutColumn->lessonWindow, name); }
+
+constexpr int filmRate = 40;
+constexpr double filmSeconds = 3;
+// The film is scaled down to this width: the counter cells stay clear and the
+// film stays small.
+constexpr int filmWidth = 352;
+
+TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
+{
+    E2eSession session(profile().screenSize.width, profile().screenSize.height);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(session.installExecutables());
+    demo::DemoOptions options;
+    options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
+    options.listPos = 0;
+    options.startFlag = "1";
+    ASSERT_TRUE(demo::writeDemoLibrary(session.root().path(), options));
+    ASSERT_GT(session.start(std::string(profile().ownExecutable)), 0);
+    const auto window = windowWithRole(session, "frmSpell", 20s);
+    ASSERT_TRUE(window) << "the lesson window did not show";
+    const auto box = controlBox(session, *window, row("MediaPlayer1"));
+    ASSERT_TRUE(box);
+    const QSize frame(1920, 1080);
+    const auto frameOnScreen = [&]() -> std::optional<int> {
+        const QImage screen = screenImage(session);
+        return screen.isNull() ? std::nullopt : test::frameNumberIn(screen.copy(*box), frame);
+    };
+
+    // Plays from the start; slow motion begins some 5 s after the key frame.
+    ASSERT_TRUE(clickControl(session, *window, row("Label2")));
+    std::optional<int> shown;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            shown = frameOnScreen();
+            return shown && *shown >= 115;
+        },
+        20s))
+        << "the lesson did not play on to 4.6 s: last frame read " << shown.value_or(-1);
+    ASSERT_TRUE(clickControl(session, *window, row("SlowMotion")));
+    std::this_thread::sleep_for(300ms);
+
+    const int filmHeight = box->height() * filmWidth / box->width();
+    const auto film = session.runOnDisplay(
+        "ffmpeg",
+        {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate", QString::number(filmRate),
+         "-video_size", QStringLiteral("%1x%2").arg(box->width()).arg(box->height()), "-i",
+         QStringLiteral("%1+%2,%3").arg(QString::fromStdString(session.display())).arg(box->x()).arg(box->y()), "-t",
+         QString::number(filmSeconds), "-vf", QStringLiteral("scale=%1:%2").arg(filmWidth).arg(filmHeight), "-f",
+         "rawvideo", "-pix_fmt", "rgb24", "-"},
+        30s);
+    ASSERT_TRUE(film) << "ffmpeg could not film the screen";
+    const std::size_t pictureBytes = std::size_t(filmWidth) * std::size_t(filmHeight) * 3;
+    ASSERT_GE(film->size(), pictureBytes * std::size_t(filmRate * filmSeconds * 0.9));
+
+    // Runs of pictures showing the same frame.
+    struct Run {
+        int frame;
+        int pictures;
+    };
+    std::vector<Run> runs;
+    int unreadable = 0;
+    for (std::size_t at = 0; at + pictureBytes <= film->size(); at += pictureBytes) {
+        const QImage picture(reinterpret_cast<const uchar*>(film->data() + at), filmWidth, filmHeight, filmWidth * 3,
+                             QImage::Format_RGB888);
+        const auto number = test::frameNumberIn(picture, frame);
+        if (!number) {
+            ++unreadable;
+            continue;
+        }
+        if (!runs.empty() && runs.back().frame == *number)
+            ++runs.back().pictures;
+        else
+            runs.push_back({*number, 1});
+    }
+    std::string seen;
+    for (const Run& run : runs)
+        seen += std::to_string(run.frame) + "x" + std::to_string(run.pictures) + " ";
+    // Each frame seen and for how many pictures of the film, for the record.
+    RecordProperty("film", seen);
+    EXPECT_EQ(unreadable, 0) << seen;
+    ASSERT_GE(runs.size(), 3u) << seen;
+    // A frame every 100 ms: 30 in 3 s, give or take the first and the last.
+    EXPECT_GE(int(runs.size()), 27) << seen;
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].frame, runs[i - 1].frame + 1) << "frame skipped or out of order: " << seen;
+    // Each frame whole in the film holds for its 100 ms: 4 pictures, one more
+    // or less where a step falls between two pictures or the film's own clock wavers.
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+        EXPECT_GE(runs[i].pictures, 2) << seen;
+        EXPECT_LE(runs[i].pictures, 6) << seen;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::e2e
