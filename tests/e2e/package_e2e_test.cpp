@@ -66,7 +66,8 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
                              "./opt/qorvast/readme.txt", "./opt/qorvast/wv/ono.wav",
                              "./opt/qorvast/samples/wd/wd.ddt", "./opt/qorvast/samples/av/A-0.mpg",
                              "./opt/qorvast/samples/av/A-0.jpg", "./usr/share/applications/kelvo.desktop",
-                             "./usr/share/icons/hicolor/scalable/apps/kelvo.svg"})
+                             "./usr/share/icons/hicolor/scalable/apps/kelvo.svg",
+                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1"})
         EXPECT_NE(contents.find(file), std::string::npos) << file;
     // No lesson folders in the program folder: each user's library lies in their own data folder.
     for (const char* folder : {"./opt/qorvast/wd/", "./opt/qorvast/av/"})
