@@ -119,12 +119,12 @@ struct LessonWindowOnEngine {
     }
     std::string videoFile() const { return dir.path().toStdString() + "/av/A-1.mpg"; }
 
-    // Replaces lesson A-1's video by `spec`, still under the name av/A-1.mpg
+    // Replaces lesson A-1's video by `recipe`, still under the name av/A-1.mpg
     // (the engine reads what the file holds, whatever its name).
-    bool replaceVideo(const kelvo::demo::VideoSpec& spec)
+    bool replaceVideo(const kelvo::demo::VideoRecipe& recipe)
     {
         const std::string made = dir.path().toStdString() + "/av/A-1.mp4";
-        if (!kelvo::demo::writeVideo(made, spec))
+        if (!kelvo::demo::writeVideo(made, recipe))
             return false;
         QFile::remove(QString::fromStdString(videoFile()));
         return QFile::rename(QString::fromStdString(made), QString::fromStdString(videoFile()));
@@ -282,15 +282,15 @@ BENCHMARK(PlayingCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- a lesson as cameras film it today: 1080p H.264, a key frame every 10 s ----
 
-kelvo::demo::VideoSpec longGopLesson()
+kelvo::demo::VideoRecipe longGopLesson()
 {
-    kelvo::demo::VideoSpec spec;
-    spec.code = "A-1";
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.seconds = 8;
-    spec.keyFrameInterval = 250;
-    return spec;
+    kelvo::demo::VideoRecipe recipe;
+    recipe.code = "A-1";
+    recipe.width = 1920;
+    recipe.height = 1080;
+    recipe.seconds = 8;
+    recipe.keyFrameInterval = 250;
+    return recipe;
 }
 
 constexpr int longGopStartFrame = 125;  // 5 s after the key frame

@@ -100,12 +100,12 @@ public:
         const QString path = dir_.filePath(QStringLiteral("bench-%1x%2.mp4").arg(width).arg(height));
         if (QFile::exists(path))
             return path;
-        kelvo::demo::VideoSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.seconds = fileSeconds;
-        spec.keyFrameInterval = 250;
-        return kelvo::demo::writeVideo(path.toStdString(), spec) ? path : QString();
+        kelvo::demo::VideoRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.seconds = fileSeconds;
+        recipe.keyFrameInterval = 250;
+        return kelvo::demo::writeVideo(path.toStdString(), recipe) ? path : QString();
     }
 
     bool onDisplay() const { return qgetenv("QT_QPA_PLATFORM") == "xcb"; }

@@ -51,24 +51,24 @@ std::vector<DemoLesson> todaysLessons()
 namespace {
 
 // The video of a lesson in today's form; the extension names its container.
-std::pair<std::string, VideoSpec> todaysVideo(const DemoLesson& lesson)
+std::pair<std::string, VideoRecipe> todaysVideo(const DemoLesson& lesson)
 {
-    VideoSpec spec;
-    spec.code = std::string(trimCode(lesson.code));
-    spec.seconds = lesson.seconds;
-    spec.audio = AudioCodec::aac;
+    VideoRecipe recipe;
+    recipe.code = std::string(trimCode(lesson.code));
+    recipe.seconds = lesson.seconds;
+    recipe.audio = AudioCodec::aac;
     if (lesson.form == LessonForm::phone) {
-        spec.width = 1080;
-        spec.height = 1920;
-        spec.rate = 30;
-        spec.phoneRotation = true;
-        return {".mov", spec};
+        recipe.width = 1080;
+        recipe.height = 1920;
+        recipe.rate = 30;
+        recipe.phoneRotation = true;
+        return {".mov", recipe};
     }
-    spec.width = 1920;
-    spec.height = 1080;
-    spec.rate = 25;
-    spec.keyFrameInterval = 250;
-    return {".mp4", spec};
+    recipe.width = 1920;
+    recipe.height = 1080;
+    recipe.rate = 25;
+    recipe.keyFrameInterval = 250;
+    return {".mp4", recipe};
 }
 
 std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
@@ -163,8 +163,8 @@ FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& op
             if (auto written = writeLessonVideo(base + ".mpg", code, lesson.seconds); !written)
                 return written;
         if (options.videos && lesson.form != LessonForm::mpeg1) {
-            const auto [extension, spec] = todaysVideo(lesson);
-            if (auto written = writeVideo(base + extension, spec); !written)
+            const auto [extension, recipe] = todaysVideo(lesson);
+            if (auto written = writeVideo(base + extension, recipe); !written)
                 return written;
         }
         if (!lesson.notes.empty())

@@ -80,11 +80,11 @@ QString containerFor(const std::string& path)
     return {};
 }
 
-QStringList videoArguments(const VideoSpec& spec, const QString& container)
+QStringList videoArguments(const VideoRecipe& recipe, const QString& container)
 {
-    const int interval = spec.keyFrameInterval;
+    const int interval = recipe.keyFrameInterval;
     const QString gop = QString::number(interval);
-    switch (spec.video) {
+    switch (recipe.video) {
     case VideoCodec::h264: {
         QStringList arguments{"-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p"};
         if (interval > 0)
@@ -156,35 +156,35 @@ FileResult writeLessonVideo(const std::string& path, const std::string& code, do
     return runFfmpeg(arguments, path);
 }
 
-FileResult writeVideo(const std::string& path, const VideoSpec& spec)
+FileResult writeVideo(const std::string& path, const VideoRecipe& recipe)
 {
     const QString container = containerFor(path);
     if (container.isEmpty())
         return FileResult::failure("No container for the name " + path);
-    const QString rate = QStringLiteral("%1/%2").arg(spec.rate).arg(spec.rateDivisor);
+    const QString rate = QStringLiteral("%1/%2").arg(recipe.rate).arg(recipe.rateDivisor);
     QStringList arguments = {
         "-f", "lavfi", "-i",
-        QStringLiteral("testsrc2=s=%1x%2:r=%3:d=%4").arg(spec.width).arg(spec.height).arg(rate).arg(spec.seconds, 0, 'f', 3)};
-    if (spec.audio != AudioCodec::none) {
+        QStringLiteral("testsrc2=s=%1x%2:r=%3:d=%4").arg(recipe.width).arg(recipe.height).arg(rate).arg(recipe.seconds, 0, 'f', 3)};
+    if (recipe.audio != AudioCodec::none) {
         // A little shorter than the picture, so that the picture sets the
         // length in every container (audio frames would round it up).
         arguments += {"-f", "lavfi", "-i",
                       QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2")
-                          .arg(toneFor(spec.code))
-                          .arg(std::max(spec.seconds - 0.1, 0.1), 0, 'f', 3)};
+                          .arg(toneFor(recipe.code))
+                          .arg(std::max(recipe.seconds - 0.1, 0.1), 0, 'f', 3)};
     }
     QString filters;
-    if (spec.variableRate)
+    if (recipe.variableRate)
         filters += QStringLiteral("select='not(mod(n\\,3))+not(mod(n\\,5))',");
-    filters += counterFilters(spec.width, spec.height, spec.code);
-    if (spec.phoneRotation)
+    filters += counterFilters(recipe.width, recipe.height, recipe.code);
+    if (recipe.phoneRotation)
         filters += QStringLiteral(",transpose=cclock");
     arguments += {"-vf", filters};
-    arguments += videoArguments(spec, container);
-    if (spec.variableRate)
+    arguments += videoArguments(recipe, container);
+    if (recipe.variableRate)
         arguments += {"-fps_mode", "vfr"};
-    arguments += audioArguments(spec.audio);
-    if (spec.brokenAudio)
+    arguments += audioArguments(recipe.audio);
+    if (recipe.brokenAudio)
         arguments += {"-bsf:a", "noise=amount=1"};
     // Without this the AVI muxer drops the second frame to make room for the
     // MP3 encoder's delay, and every later frame's number would be off by one.
@@ -192,7 +192,7 @@ FileResult writeVideo(const std::string& path, const VideoSpec& spec)
         arguments += {"-avoid_negative_ts", "disabled"};
     arguments += {"-map_metadata", "-1", "-fflags", "+bitexact", "-f", container};
 
-    if (!spec.phoneRotation)
+    if (!recipe.phoneRotation)
         return runFfmpeg(arguments << QString::fromStdString(path), path);
 
     // ffmpeg writes a display matrix only when it copies a stream, so the

@@ -35,7 +35,7 @@ enum class AudioCodec { none, aac, opus, mp3, ac3 };
 
 // A lesson video as cameras, phones and editing programs write them today.
 // The container follows the file's extension (.mp4, .m4v, .mkv, .webm, .mov, .avi).
-struct VideoSpec {
+struct VideoRecipe {
     std::string code = "T-1";
     int width = 352, height = 288;  // the picture as the viewer sees it, upright
     int rate = 25, rateDivisor = 1;  // frames per second: rate / rateDivisor
@@ -53,6 +53,6 @@ struct VideoSpec {
     bool phoneRotation = false;
 };
 
-FileResult writeVideo(const std::string& path, const VideoSpec& spec);
+FileResult writeVideo(const std::string& path, const VideoRecipe& recipe);
 
 }  // namespace kelvo::demo

@@ -12,46 +12,46 @@ namespace {
 
 using demo::AudioCodec;
 using demo::VideoCodec;
-using demo::VideoSpec;
+using demo::VideoRecipe;
 
-VideoSpec small(VideoCodec video, AudioCodec audio)
+VideoRecipe small(VideoCodec video, AudioCodec audio)
 {
-    VideoSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 4;
-    spec.video = video;
-    spec.audio = audio;
-    return spec;
+    VideoRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 240;
+    recipe.seconds = 4;
+    recipe.video = video;
+    recipe.audio = audio;
+    return recipe;
 }
 
-VideoSpec longGop(VideoCodec video)
+VideoRecipe longGop(VideoCodec video)
 {
-    VideoSpec spec;
-    spec.width = 1440;
-    spec.height = 1080;
-    spec.seconds = 8;
-    spec.video = video;
-    spec.keyFrameInterval = 250;
-    return spec;
+    VideoRecipe recipe;
+    recipe.width = 1440;
+    recipe.height = 1080;
+    recipe.seconds = 8;
+    recipe.video = video;
+    recipe.keyFrameInterval = 250;
+    return recipe;
 }
 
-VideoSpec withRate(int rate, int divisor = 1)
+VideoRecipe withRate(int rate, int divisor = 1)
 {
-    VideoSpec spec = small(VideoCodec::h264, AudioCodec::aac);
-    spec.rate = rate;
-    spec.rateDivisor = divisor;
-    return spec;
+    VideoRecipe recipe = small(VideoCodec::h264, AudioCodec::aac);
+    recipe.rate = rate;
+    recipe.rateDivisor = divisor;
+    return recipe;
 }
 
-TestVideoInfo info(VideoSpec spec, std::string extension)
+TestVideoInfo info(VideoRecipe recipe, std::string extension)
 {
     TestVideoInfo made;
-    made.framesPerSecond = double(spec.rate) / spec.rateDivisor;
+    made.framesPerSecond = double(recipe.rate) / recipe.rateDivisor;
     // testsrc2 makes every frame that starts before the end.
-    made.frames = int(std::ceil(spec.seconds * made.framesPerSecond - 1e-9));
-    made.upright = QSize(spec.width, spec.height);
-    made.spec = std::move(spec);
+    made.frames = int(std::ceil(recipe.seconds * made.framesPerSecond - 1e-9));
+    made.upright = QSize(recipe.width, recipe.height);
+    made.recipe = std::move(recipe);
     made.extension = std::move(extension);
     return made;
 }
@@ -83,7 +83,7 @@ const char* codecName(AudioCodec codec)
 // The file name spells out the whole recipe: a changed recipe is a new file.
 std::string fileNameOf(const TestVideoInfo& video)
 {
-    const VideoSpec& s = video.spec;
+    const VideoRecipe& s = video.recipe;
     std::string name = std::string(codecName(s.video)) + "-" + codecName(s.audio) + "-" + std::to_string(s.width) + "x" +
                        std::to_string(s.height) + "-" + std::to_string(s.rate) + "by" + std::to_string(s.rateDivisor) +
                        "-" + std::to_string(int(std::lround(s.seconds * 1000))) + "ms";
@@ -128,27 +128,27 @@ TestVideoInfo testVideoInfo(TestVideo which)
     case TestVideo::fps2997:
         return info(withRate(30000, 1001), ".mp4");
     case TestVideo::variableRate: {
-        VideoSpec spec = withRate(60);
-        spec.variableRate = true;
-        TestVideoInfo made = info(spec, ".mp4");
+        VideoRecipe recipe = withRate(60);
+        recipe.variableRate = true;
+        TestVideoInfo made = info(recipe, ".mp4");
         // Of every 15 source frames, those whose number divides by 3 or by 5 are kept.
         made.frames = 0;
-        for (int n = 0; n < int(std::ceil(spec.seconds * 60)); ++n)
+        for (int n = 0; n < int(std::ceil(recipe.seconds * 60)); ++n)
             made.frames += (n % 3 == 0 || n % 5 == 0) ? 1 : 0;
         return made;
     }
     case TestVideo::portrait:
     case TestVideo::phoneRotated: {
-        VideoSpec spec = withRate(30);
-        spec.width = 360;
-        spec.height = 640;
-        spec.phoneRotation = which == TestVideo::phoneRotated;
-        return info(spec, ".mp4");
+        VideoRecipe recipe = withRate(30);
+        recipe.width = 360;
+        recipe.height = 640;
+        recipe.phoneRotation = which == TestVideo::phoneRotated;
+        return info(recipe, ".mp4");
     }
     case TestVideo::brokenAudio: {
-        VideoSpec spec = small(VideoCodec::h264, AudioCodec::aac);
-        spec.brokenAudio = true;
-        return info(spec, ".mp4");
+        VideoRecipe recipe = small(VideoCodec::h264, AudioCodec::aac);
+        recipe.brokenAudio = true;
+        return info(recipe, ".mp4");
     }
     }
     throw std::invalid_argument("unknown test video");
@@ -165,7 +165,7 @@ std::string testVideo(TestVideo which, const std::string& folder)
     // Made under a name of this process and renamed, so that tests running at
     // the same time never read a half-written file.
     const fs::path partial = fs::path(folder) / ("partial-" + std::to_string(::getpid()) + video.extension);
-    if (const FileResult written = demo::writeVideo(partial.string(), video.spec); !written) {
+    if (const FileResult written = demo::writeVideo(partial.string(), video.recipe); !written) {
         std::error_code error;
         fs::remove(partial, error);
         throw std::runtime_error(written.error);

@@ -32,7 +32,7 @@ enum class TestVideo {
 };
 
 struct TestVideoInfo {
-    demo::VideoSpec spec;
+    demo::VideoRecipe recipe;
     std::string extension;  // names the container
     int frames = 0;         // frames in the file
     double framesPerSecond = 0;  // nominal; for variableRate the source's rate
