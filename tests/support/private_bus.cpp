@@ -30,7 +30,7 @@ PrivateBus::~PrivateBus()
 
 QDBusConnection PrivateBus::connect(const QString& connectionName) const
 {
-    const_cast<std::vector<QString>&>(connections_).push_back(connectionName);
+    connections_.push_back(connectionName);
     return QDBusConnection::connectToBus(address_, connectionName);
 }
 

@@ -28,7 +28,7 @@ public:
 private:
     QProcess daemon_;
     QString address_;
-    std::vector<QString> connections_;
+    mutable std::vector<QString> connections_;
 };
 
 // Answers org.freedesktop.ScreenSaver's Inhibit and UnInhibit on a thread of
