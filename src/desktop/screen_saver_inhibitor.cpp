@@ -34,9 +34,13 @@ void ScreenSaverInhibitor::setInhibited(bool on)
 
 void ScreenSaverInhibitor::releaseNow()
 {
-    wanted_ = false;
-    if (pending_)
+    // An Inhibit on its way only stores its cookie here, so the release
+    // below is the one that is sent, and waited for.
+    if (pending_) {
+        wanted_ = true;
         pending_->waitForFinished();
+    }
+    wanted_ = false;
     sendUnInhibit(true);
 }
 
