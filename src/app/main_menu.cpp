@@ -1,6 +1,6 @@
 #include "app/main_menu.h"
 
-#include "app/dispatch.h"
+#include "startup/dispatch.h"
 #include "ui/window_controls.h"
 #include "program/program_control.h"
 #include "library/start_flag.h"

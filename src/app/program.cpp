@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/dispatch.h"
+#include "startup/dispatch.h"
 #include "app/library_start.h"
 #include "app/window_registry.h"
 #include "desktop/mpris_service.h"
@@ -17,7 +17,6 @@
 #include "program/program_control.h"
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
-#include "platform/display_screen.h"
 #include "platform/fonts.h"
 #include "platform/install_paths.h"
 #include "platform/process_start.h"
@@ -43,16 +42,9 @@ bool sessionBusOffered()
 
 int runProgram(int argc, char** argv, const BuildProfile& profile)
 {
-    // A build that is not the one for this screen hands over before it
-    // builds anything: the main menu's load step would decide the same as
-    // its first step. Where the display can be read without starting the
-    // windowing (one monitor on X), the next build starts even before that;
-    // a start that fails there is left to the load step, which reports it.
-    if (const auto monitor = soleMonitorPixelsBeforeWindows()) {
-        const auto decision = dispatchFor(profile.dispatchColumn, PixelSize{monitor->width(), monitor->height()});
-        if (decision.startBuild && startProgram(paths::executableFile(*decision.startBuild), {}, StartWindow::Normal))
-            endProgram();
-    }
+    // The executable's launcher has already handed over where it could read
+    // the screen before loading the program (startup/launch.h); everywhere
+    // else the screen is measured here, before the main menu is built.
     QApplication app(argc, argv);
     const QSize screen = primaryScreenPixels();
     if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});

@@ -1,8 +1,8 @@
-// The kelvo executable: the program with the kelvo build profile.
-#include "app/program.h"
+// The kelvo executable: the launcher of the kelvo build (startup/launch.h).
 #include "builds/build_profile.h"
+#include "startup/launch.h"
 
 int main(int argc, char** argv)
 {
-    return kelvo::runProgram(argc, argv, kelvo::kelvoProfile());
+    return kelvo::launchBuild("kelvo", kelvo::DispatchColumn::kelvo, argc, argv);
 }

@@ -1,8 +1,8 @@
-// The kelvo2 executable: the program with the kelvo2 build profile.
-#include "app/program.h"
+// The kelvo2 executable: the launcher of the kelvo2 build (startup/launch.h).
 #include "builds/build_profile.h"
+#include "startup/launch.h"
 
 int main(int argc, char** argv)
 {
-    return kelvo::runProgram(argc, argv, kelvo::kelvo2Profile());
+    return kelvo::launchBuild("kelvo2", kelvo::DispatchColumn::kelvo2, argc, argv);
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dispatch.h"
+#include "startup/dispatch.h"
 
 namespace kelvo {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_session.h"
-#include "platform/display_screen.h"
+#include "startup/sole_monitor.h"
 
 namespace kelvo::e2e {
 namespace {
@@ -38,9 +38,16 @@ private:
     std::vector<Saved> saved_;
 };
 
-class DisplayScreen : public ::testing::TestWithParam<QSize> {};
+// The monitor's size as the start-up reads it, or "none".
+std::string readMonitor()
+{
+    const std::optional<PixelSize> monitor = soleMonitorPixels();
+    return monitor ? std::to_string(monitor->width) + "x" + std::to_string(monitor->height) : "none";
+}
 
-TEST_P(DisplayScreen, TheOneMonitorOfAnXDisplayIsReadWithoutWindows)
+class SoleMonitor : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(SoleMonitor, TheOneMonitorOfAnXDisplayIsReadWithoutWindows)
 {
     E2eSession session(GetParam().width(), GetParam().height());
     ASSERT_TRUE(session.ready()) << "Xvfb did not start";
@@ -48,20 +55,20 @@ TEST_P(DisplayScreen, TheOneMonitorOfAnXDisplayIsReadWithoutWindows)
     environment.set("DISPLAY", QByteArray::fromStdString(session.display()));
     environment.set("WAYLAND_DISPLAY", QByteArray());
     environment.set("QT_QPA_PLATFORM", QByteArray());
-    EXPECT_EQ(soleMonitorPixelsBeforeWindows(), std::optional<QSize>(GetParam()));
+    EXPECT_EQ(readMonitor(), std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height()));
 
     // Where Qt would not draw on that display, the display says nothing.
     environment.set("QT_QPA_PLATFORM", "offscreen");
-    EXPECT_EQ(soleMonitorPixelsBeforeWindows(), std::nullopt);
+    EXPECT_EQ(readMonitor(), "none");
     environment.set("QT_QPA_PLATFORM", QByteArray());
     environment.set("WAYLAND_DISPLAY", "wayland-0");
-    EXPECT_EQ(soleMonitorPixelsBeforeWindows(), std::nullopt);
+    EXPECT_EQ(readMonitor(), "none");
     environment.set("WAYLAND_DISPLAY", QByteArray());
     environment.set("DISPLAY", QByteArray());
-    EXPECT_EQ(soleMonitorPixelsBeforeWindows(), std::nullopt);
+    EXPECT_EQ(readMonitor(), "none");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DisplayScreen,
+INSTANTIATE_TEST_SUITE_P(Screens, SoleMonitor,
                          ::testing::Values(QSize(800, 600), QSize(1280, 1024), QSize(3840, 2160)),
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());

@@ -1,7 +1,8 @@
-#include "platform/display_screen.h"
+#include "startup/sole_monitor.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -27,7 +28,7 @@ bool onXDisplay()
 
 }  // namespace
 
-std::optional<QSize> soleMonitorPixelsBeforeWindows()
+std::optional<PixelSize> soleMonitorPixels()
 {
     if (!onXDisplay())
         return std::nullopt;
@@ -52,7 +53,7 @@ std::optional<QSize> soleMonitorPixelsBeforeWindows()
     const xcb_randr_monitor_info_t* monitor = xcb_randr_get_monitors_monitors_iterator(monitors.get()).data;
     if (!monitor || monitor->width == 0 || monitor->height == 0)
         return std::nullopt;
-    return QSize(monitor->width, monitor->height);
+    return PixelSize{monitor->width, monitor->height};
 }
 
 }  // namespace kelvo

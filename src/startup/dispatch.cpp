@@ -1,4 +1,4 @@
-#include "app/dispatch.h"
+#include "startup/dispatch.h"
 
 #include <array>
 
