@@ -22,6 +22,7 @@
 #include "platform/install_paths.h"
 #include "platform/process_start.h"
 #include "platform/screen_size.h"
+#include "platform/window_scale.h"
 #include "app/lesson_window_opener.h"
 
 namespace kelvo {
@@ -53,7 +54,10 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
         if (decision.startBuild && startProgram(paths::executableFile(*decision.startBuild), {}, StartWindow::Normal))
             endProgram();
     }
+    // On a big screen Qt draws every window larger; it reads the factor as the application starts.
+    const WindowScaleRequest scale = WindowScaleRequest::forWindow(profile.clientSize);
     QApplication app(argc, argv);
+    scale.settle();
     const QSize screen = primaryScreenPixels();
     if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
         decision.startBuild) {

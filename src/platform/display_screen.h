@@ -3,6 +3,7 @@
 // starts its windowing: the start-up hands over to another build without
 // paying for a window system it will not use.
 #include <optional>
+#include <string_view>
 
 #include <QSize>
 
@@ -14,5 +15,20 @@ namespace kelvo {
 // screen is measured once windows can be made (primaryScreenPixels), which
 // knows which monitor is the primary one.
 std::optional<QSize> soleMonitorPixelsBeforeWindows();
+
+// What the scaling of big screens needs to know before the windowing starts,
+// read in one visit to the X display: the size in pixels of the monitor Qt
+// takes as the primary screen (the one flagged primary, or the only one) and
+// the logical resolution the desktop set for applications (Xft.dpi of the
+// display's resources). Each is none where it cannot be read.
+struct ScreenBeforeWindows {
+    std::optional<QSize> primaryMonitor;
+    std::optional<double> logicalDpi;
+};
+ScreenBeforeWindows screenBeforeWindows();
+
+// The value of "Xft.dpi" in the text of the X resources; none when the
+// resources do not set it or it is not a positive number.
+std::optional<double> logicalDpiInResources(std::string_view resources);
 
 }  // namespace kelvo
