@@ -1,5 +1,6 @@
 // The screen read from the X display before any window system starts, on
-// screens of several sizes, and where it must not be read.
+// screens of several sizes, and where it must not be read; and the logical
+// resolution a desktop sets in the display's resources.
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_session.h"
@@ -59,6 +60,31 @@ TEST_P(DisplayScreen, TheOneMonitorOfAnXDisplayIsReadWithoutWindows)
     environment.set("WAYLAND_DISPLAY", QByteArray());
     environment.set("DISPLAY", QByteArray());
     EXPECT_EQ(soleMonitorPixelsBeforeWindows(), std::nullopt);
+}
+
+TEST(ScreenBeforeWindows, GivesTheMonitorAndTheLogicalResolutionTheDesktopSet)
+{
+    E2eSession session(3840, 2160);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ScopedEnvironment environment;
+    environment.set("DISPLAY", QByteArray::fromStdString(session.display()));
+    environment.set("WAYLAND_DISPLAY", QByteArray());
+    environment.set("QT_QPA_PLATFORM", QByteArray());
+    ScreenBeforeWindows screen = screenBeforeWindows();
+    EXPECT_EQ(screen.primaryMonitor, std::optional<QSize>(QSize(3840, 2160)));
+    EXPECT_EQ(screen.logicalDpi, std::nullopt);
+
+    ASSERT_TRUE(session.runOnDisplay("xprop", {"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                                               "Xcursor.size:\t24\nXft.dpi:\t144\n"}));
+    screen = screenBeforeWindows();
+    EXPECT_EQ(screen.primaryMonitor, std::optional<QSize>(QSize(3840, 2160)));
+    EXPECT_EQ(screen.logicalDpi, std::optional<double>(144));
+
+    // Where Qt would not draw on that display, nothing is read from it.
+    environment.set("WAYLAND_DISPLAY", "wayland-0");
+    screen = screenBeforeWindows();
+    EXPECT_EQ(screen.primaryMonitor, std::nullopt);
+    EXPECT_EQ(screen.logicalDpi, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DisplayScreen,

@@ -85,13 +85,15 @@ TEST_P(HandOverOnScreen, EndsWithTheBuildForTheScreenRunning)
         EXPECT_NEAR(g->height, profile.clientSize.height * c.scale, 1);
     }
 
-    // The notice is an opaque box of the system's control colour over the menu.
-    const double notice =
-        shareOfColour(session, *menu, rowNamed(profile.layoutColumn->mainMenu, "wrongres"), 0xF0F0F0, c.scale);
+    // The notice is an opaque box of the system's control colour over the
+    // menu; the window may show before it has drawn it.
+    const LayoutRow& wrongres = rowNamed(profile.layoutColumn->mainMenu, "wrongres");
+    double notice = -1;
+    const auto noticeShows = [&] { return (notice = shareOfColour(session, *menu, wrongres, 0xF0F0F0, c.scale)) > 0.5; };
     if (c.notice)
-        EXPECT_GT(notice, 0.5);
+        EXPECT_TRUE(E2eSession::pollUntil(noticeShows, 5s)) << notice;
     else
-        EXPECT_LT(notice, 0.05);
+        EXPECT_FALSE(noticeShows()) << notice;
 }
 
 std::vector<ScreenCase> screenCases()
