@@ -18,9 +18,8 @@
 #include "help/link_failure_sound.h"
 #include "media/error_sound.h"
 #include "platform/fonts.h"
-#include "platform/install_paths.h"
-#include "platform/process_start.h"
 #include "platform/screen_size.h"
+#include "platform/window_scale.h"
 #include "app/lesson_window_opener.h"
 
 namespace kelvo {
@@ -45,7 +44,10 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     // The executable's launcher has already handed over where it could read
     // the screen before loading the program (startup/launch.h); everywhere
     // else the screen is measured here, before the main menu is built.
+    // On a big screen Qt draws every window larger; it reads the factor as the application starts.
+    const WindowScaleRequest scale = WindowScaleRequest::forWindow(profile.clientSize);
     QApplication app(argc, argv);
+    scale.settle();
     const QSize screen = primaryScreenPixels();
     if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
         decision.startBuild) {

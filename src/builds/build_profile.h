@@ -11,6 +11,8 @@ struct LayoutColumn;
 struct PixelSize {
     int width;
     int height;
+
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
 struct TwipSize {

@@ -1,5 +1,7 @@
 #include "platform/artwork.h"
 
+#include <cmath>
+
 #include <QByteArray>
 #include <QFile>
 #include <QPainter>
@@ -71,26 +73,41 @@ QPixmap placeholder(std::string_view name, QSize pixels)
 
 }  // namespace
 
+QSize devicePixelsCovering(QSize pixels, qreal devicePixelRatio)
+{
+    // The tolerance keeps an exact product such as 739 x 2.5 from gaining a pixel by rounding error.
+    const auto covering = [devicePixelRatio](int side) {
+        return static_cast<int>(std::ceil(side * devicePixelRatio - 1e-6));
+    };
+    return {covering(pixels.width()), covering(pixels.height())};
+}
+
 bool hasArtwork(std::string_view name)
 {
     registerArtworkResources();
     return QFile::exists(sourceOf(name));
 }
 
-QPixmap artwork(std::string_view name, QSize pixels)
+QPixmap artwork(std::string_view name, QSize pixels, qreal devicePixelRatio)
 {
-    if (!pixels.isValid() || pixels.isEmpty())
+    if (!pixels.isValid() || pixels.isEmpty() || !(devicePixelRatio > 0))
         return {};
     registerArtworkResources();
+    const QSize device = devicePixelsCovering(pixels, devicePixelRatio);
+    // A drawing of its own for a size is chosen by the size the layout asks for.
     QSvgRenderer renderer(svgFor(name, pixels));
-    if (!renderer.isValid())
-        return placeholder(name, pixels);
-    QPixmap pixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    renderer.render(&painter);
+    QPixmap pixmap;
+    if (!renderer.isValid()) {
+        pixmap = placeholder(name, device);
+    } else {
+        pixmap = QPixmap(device);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 

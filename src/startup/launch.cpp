@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "startup/dispatch.h"
-#include "startup/sole_monitor.h"
+#include "startup/display_screen.h"
 
 extern char** environ;
 
@@ -47,7 +47,7 @@ int launchBuild(std::string_view build, DispatchColumn column, int argc, char** 
     // build is the one for it, that build starts now and this process ends.
     // A start that fails is left to the program, which tries again once it
     // measures the screen and reports what went wrong.
-    if (const std::optional<PixelSize> monitor = soleMonitorPixels()) {
+    if (const std::optional<PixelSize> monitor = soleMonitorPixelsBeforeWindows()) {
         const DispatchDecision decision = dispatchFor(column, *monitor);
         if (decision.startBuild && startBuild(folder, *decision.startBuild))
             return 0;

@@ -53,7 +53,7 @@ FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidge
         setFocusPolicy(Qt::StrongFocus);
     if (!frame.background.empty())
         background_ = artwork(std::string(frame.background) + "_" + std::string(profile.name),
-                              QSize(profile.backgroundSize.width, profile.backgroundSize.height));
+                              QSize(profile.backgroundSize.width, profile.backgroundSize.height), devicePixelRatioF());
 }
 
 void FixedWindow::Form_KeyPress(int) {}

@@ -17,7 +17,7 @@ WindowPicture::WindowPicture(const LayoutRow& controlRow, QWidget* parent)
     setGeometry(layoutBox(controlRow));
     if (!controlRow.image.empty()) {
         const QSize size = controlRow.imageWidth > 0 ? QSize(controlRow.imageWidth, controlRow.imageHeight) : layoutBox(controlRow).size();
-        setPixmap(artwork(controlRow.image, size));
+        setPixmap(artwork(controlRow.image, size, devicePixelRatioF()));
     }
     setEnabled(controlRow.enabled);
     setAttribute(Qt::WA_TransparentForMouseEvents, !controlRow.enabled);
@@ -52,11 +52,22 @@ void WindowPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!pixmap_.isNull()) {
+        const qreal ratio = devicePixelRatioF();
         if (stretch_) {
-            if (scaled_.size() != size())
-                scaled_ = pixmap_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // Scaled once to the box's device pixels, so it is painted one to one.
+            const QSize device = devicePixelsCovering(size(), ratio);
+            if (scaled_.size() != device || scaled_.devicePixelRatio() != ratio) {
+                scaled_ = pixmap_.size() == device
+                              ? pixmap_
+                              : pixmap_.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                scaled_.setDevicePixelRatio(ratio);
+            }
             painter.drawPixmap(0, 0, scaled_);
         } else {
+            // A picture file has no ratio of its own: on a scaled window it is
+            // enlarged smoothly rather than in blocks.
+            if (pixmap_.devicePixelRatio() != ratio)
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawPixmap(0, 0, pixmap_);
         }
     }

@@ -77,7 +77,8 @@ bool E2eSession::installExecutables()
     if (!prefix)
         return false;
     std::error_code error;
-    for (const char* name : {"kelvo", "kelvo1", "kelvo2"}) {
+    // The three launchers and the program module they load.
+    for (const char* name : {"kelvo", "kelvo1", "kelvo2", "kelvo-program.so"}) {
         fs::copy_file(fs::path(prefix) / name, fs::path(root_.path()) / name, fs::copy_options::overwrite_existing, error);
         if (error)
             return false;
@@ -208,13 +209,13 @@ std::optional<WindowGeometry> E2eSession::geometry(const std::string& window) co
     return g;
 }
 
-bool E2eSession::clickTwips(const std::string& window, int leftTwips, int topTwips)
+bool E2eSession::clickTwips(const std::string& window, int leftTwips, int topTwips, double scale)
 {
     const auto g = geometry(window);
     if (!g)
         return false;
-    const int x = g->x + twipsToPixels(leftTwips);
-    const int y = g->y + twipsToPixels(topTwips);
+    const int x = g->x + qRound(twipsToPixels(leftTwips) * scale);
+    const int y = g->y + qRound(twipsToPixels(topTwips) * scale);
     return runOnDisplay("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"}).has_value();
 }
 

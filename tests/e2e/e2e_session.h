@@ -62,8 +62,9 @@ public:
     std::optional<std::string> findWindow(const std::string& captionStart, std::chrono::milliseconds timeout) const;
     std::optional<WindowGeometry> geometry(const std::string& window) const;
 
-    // Clicks at a place of the window's client area given in twips.
-    bool clickTwips(const std::string& window, int leftTwips, int topTwips);
+    // Clicks at a place of the window's client area given in twips, on a
+    // window the program draws `scale` times larger than laid out.
+    bool clickTwips(const std::string& window, int leftTwips, int topTwips, double scale = 1);
     bool key(const std::string& window, const std::string& keyName);
     bool screenshot(const std::string& path) const;
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "builds/layout_column.h"
+#include "library/lesson_record.h"
 
 namespace kelvo::e2e {
 
@@ -56,18 +57,18 @@ QImage screenImage(E2eSession& session)
     return QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
 }
 
-std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row)
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row, double scale)
 {
     const auto g = session.geometry(window);
     if (!g)
         return std::nullopt;
-    return QRect(g->x + twipsToPixels(row.left), g->y + twipsToPixels(row.top), twipsToPixels(row.width),
-                 twipsToPixels(row.height));
+    const auto scaled = [scale](int twips) { return qRound(twipsToPixels(twips) * scale); };
+    return QRect(g->x + scaled(row.left), g->y + scaled(row.top), scaled(row.width), scaled(row.height));
 }
 
-double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour)
+double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour, double scale)
 {
-    const auto placed = controlBox(session, window, row);
+    const auto placed = controlBox(session, window, row, scale);
     const QImage image = screenImage(session);
     if (!placed || image.isNull())
         return -1;
@@ -102,9 +103,16 @@ int colourDistance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row)
+std::string slotCode(E2eSession& session, int slot)
 {
-    return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2);
+    const std::string bytes = test::readWholeFile(session.root().file("wd/wd.ddt"));
+    const std::size_t at = std::size_t(slot - 1) * LessonRecord::length;
+    return bytes.size() < at + 12 ? std::string() : std::string(trimCode(std::string_view(bytes).substr(at, 12)));
+}
+
+bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row, double scale)
+{
+    return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2, scale);
 }
 
 }  // namespace kelvo::e2e

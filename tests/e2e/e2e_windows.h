@@ -26,17 +26,23 @@ std::optional<std::string> windowWithRole(const E2eSession& session, const std::
 
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);
-// The on-screen box of a control of a window, in screen pixels.
-std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row);
+// The on-screen box of a control of a window, in screen pixels, on a window
+// the program draws `scale` times larger than laid out.
+std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row, double scale = 1);
 // Share of the on-screen pixels of a control's box that have the colour.
-double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour);
+double shareOfColour(E2eSession& session, const std::string& window, const LayoutRow& row, QRgb colour,
+                     double scale = 1);
 
 // Average colour of a box of a picture, and the distance of two colours
 // (sum of the three channels' differences).
 QRgb averageColour(const QImage& image, const QRect& box);
 int colourDistance(QRgb a, QRgb b);
 
-// Clicks the centre of a control of a window.
-bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row);
+// The code of the lesson in a slot of the session's database, trimmed; empty
+// when the database is shorter.
+std::string slotCode(E2eSession& session, int slot);
+
+// Clicks the centre of a control of a window drawn `scale` times larger than laid out.
+bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row, double scale = 1);
 
 }  // namespace kelvo::e2e

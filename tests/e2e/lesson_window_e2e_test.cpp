@@ -14,7 +14,6 @@
 #include "demo_library.h"
 #include "e2e/e2e_session.h"
 #include "e2e/e2e_windows.h"
-#include "library/lesson_record.h"
 #include "platform/fonts.h"
 #include "support/temp_install_root.h"
 
@@ -66,13 +65,7 @@ protected:
         entryHeight = QFontMetrics(layoutFont("Arial Narrow", c.listPoints, false)).height();
     }
 
-    std::string database() const { return test::readWholeFile(session->root().file("wd/wd.ddt")); }
-    std::string slotCode(int slot) const
-    {
-        const std::string bytes = database();
-        const std::size_t at = std::size_t(slot - 1) * LessonRecord::length;
-        return bytes.size() < at + 12 ? std::string() : std::string(trimCode(std::string_view(bytes).substr(at, 12)));
-    }
+    std::string slotCode(int slot) const { return e2e::slotCode(*session, slot); }
     bool clickEntry(int row)
     {
         const BuildCase& c = GetParam();

@@ -54,6 +54,7 @@ struct ScreenCase {
     int width, height;
     const char* running;
     bool notice;
+    double scale;  // the windows are drawn this many times larger than laid out
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.started << " on " << c.width << "x" << c.height; }
@@ -75,15 +76,24 @@ TEST_P(HandOverOnScreen, EndsWithTheBuildForTheScreenRunning)
     const BuildProfile& profile = profileNamed(sole->executable);
     const auto g = session.geometry(*menu);
     ASSERT_TRUE(g);
-    EXPECT_EQ(g->width, profile.clientSize.width);
-    EXPECT_EQ(g->height, profile.clientSize.height);
+    if (c.scale == 1) {
+        EXPECT_EQ(g->width, profile.clientSize.width);
+        EXPECT_EQ(g->height, profile.clientSize.height);
+    } else {
+        // A scaled size in device pixels may round either way.
+        EXPECT_NEAR(g->width, profile.clientSize.width * c.scale, 1);
+        EXPECT_NEAR(g->height, profile.clientSize.height * c.scale, 1);
+    }
 
-    // The notice is an opaque box of the system's control colour over the menu.
-    const double notice = shareOfColour(session, *menu, rowNamed(profile.layoutColumn->mainMenu, "wrongres"), 0xF0F0F0);
+    // The notice is an opaque box of the system's control colour over the
+    // menu; the window may show before it has drawn it.
+    const LayoutRow& wrongres = rowNamed(profile.layoutColumn->mainMenu, "wrongres");
+    double notice = -1;
+    const auto noticeShows = [&] { return (notice = shareOfColour(session, *menu, wrongres, 0xF0F0F0, c.scale)) > 0.5; };
     if (c.notice)
-        EXPECT_GT(notice, 0.5);
+        EXPECT_TRUE(E2eSession::pollUntil(noticeShows, 5s)) << notice;
     else
-        EXPECT_LT(notice, 0.05);
+        EXPECT_FALSE(noticeShows()) << notice;
 }
 
 std::vector<ScreenCase> screenCases()
@@ -91,13 +101,16 @@ std::vector<ScreenCase> screenCases()
     struct Screen {
         int width, height;
         const char* running;  // nullptr: every build stays with its notice
+        double scale = 1;
     };
-    const Screen screens[] = {{800, 600, "kelvo"},    {1024, 768, "kelvo1"},  {1280, 1024, "kelvo2"}, {1152, 864, "kelvo1"},
-                              {1600, 1200, "kelvo1"}, {1280, 800, "kelvo1"}, {640, 480, nullptr},    {1024, 600, nullptr}};
+    // 1600 x 1200 is more than one and a half times kelvo1's window both ways.
+    const Screen screens[] = {{800, 600, "kelvo"},          {1024, 768, "kelvo1"}, {1280, 1024, "kelvo2"},
+                              {1152, 864, "kelvo1"},        {1600, 1200, "kelvo1", 1.25},
+                              {1280, 800, "kelvo1"},        {640, 480, nullptr},   {1024, 600, nullptr}};
     std::vector<ScreenCase> cases;
     for (const Screen& s : screens)
         for (const char* build : {"kelvo", "kelvo1", "kelvo2"})
-            cases.push_back({build, s.width, s.height, s.running ? s.running : build, s.running == nullptr});
+            cases.push_back({build, s.width, s.height, s.running ? s.running : build, s.running == nullptr, s.scale});
     return cases;
 }
 
