@@ -499,6 +499,39 @@ bool MpvVideo::enginePaused() const
     return engine_.flag(mpv::propPause);
 }
 
+// ---- practice tools ----
+
+void MpvVideo::setMirrored(bool on)
+{
+    mirrored_ = on;
+}
+
+void MpvVideo::setPracticeSpeed(double speed)
+{
+    practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
+}
+
+void MpvVideo::setLoop(double aUnits, double bUnits)
+{
+    if (!loaded())
+        return;
+    loop_ = SectionLoop::make(aUnits, bUnits, length());
+}
+
+void MpvVideo::clearLoop()
+{
+    loop_.reset();
+}
+
+void MpvVideo::stepFrame(int direction)
+{
+    if (!loaded())
+        return;
+    pause();
+    const long shown = frameHeld();
+    setPosition(frames::unitsOfFrame(std::max(shown + (direction < 0 ? -1 : 1), 0L)));
+}
+
 // ---- the container ----
 
 QWidget* MpvVideo::container()

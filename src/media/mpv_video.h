@@ -14,6 +14,7 @@
 #include "media/kept_values.h"
 #include "media/mpv_handle.h"
 #include "media/mpv_picture.h"
+#include "media/section_loop.h"
 #include "media/video_component.h"
 #include "media/video_event_queue.h"
 
@@ -66,6 +67,16 @@ public:
     void setContainerHeightTwips(int twips) override { kept_.setHeightTwips(twips, container()); }
     int containerWidthTwips() const override { return kept_.widthTwips; }
     int containerHeightTwips() const override { return kept_.heightTwips; }
+    void setMirrored(bool on) override;
+    bool mirrored() const override { return mirrored_; }
+    void setPracticeSpeed(double speed) override;
+    double practiceSpeed() const override { return practiceSpeed_; }
+    void setLoop(double aUnits, double bUnits) override;
+    void clearLoop() override;
+    bool hasLoop() const override { return loop_.has_value(); }
+    double loopStart() const override { return loop_ ? loop_->a : 0; }
+    double loopEnd() const override { return loop_ ? loop_->b : 0; }
+    void stepFrame(int direction) override;
 
     // What the engine itself holds, for tests and diagnostics.
     bool engineMute() const;
@@ -130,6 +141,9 @@ private:
     bool mute_ = false;
     int pictureMode_ = FittedMode;
     bool rewindAtEnd_ = false;
+    bool mirrored_ = false;
+    double practiceSpeed_ = 1.0;
+    std::optional<SectionLoop> loop_;
     KeptValues kept_;
 };
 
