@@ -82,7 +82,7 @@ public:
     bool engineMute() const;
     bool enginePaused() const;
     int framesRendered() const { return picture_.framesRendered(); }
-    double framesPerSecond() const { return fps_; }
+    double framesPerSecond() const override { return fps_; }
     // The full-screen window while the picture mode is full screen, else null.
     QWidget* fullScreenWindow() const { return picture_.fullScreenWindow(); }
     // True once the position last set shows: its seek or steps are carried out.

@@ -119,6 +119,11 @@ public:
     // (for a loop point, say).
     virtual void stepFrame(int direction) = 0;
 
+    // Frames a second of the loaded video (25 before the first load): a
+    // position unit lasts 1 / (2 x this) seconds. The window shows loop points
+    // and the place a lesson was left as times, and keeps them so.
+    virtual double framesPerSecond() const = 0;
+
 signals:
     // The loaded video has played to its end: once per finished video.
     void endOfPlayback(int result);

@@ -76,6 +76,7 @@ public:
     double loopStart() const override { return loop_ ? loop_->a : 0; }
     double loopEnd() const override { return loop_ ? loop_->b : 0; }
     void stepFrame(int direction) override;
+    double framesPerSecond() const override { return framesPerSecond_; }
 
     // ---- the call log: one readable line per call, in order ----
     // e.g. "setFile(/x/av/A-0.mpg)", "play()", "setFeature(22,false)",
@@ -95,6 +96,8 @@ public:
     void setPositionValue(double units) { position_ = units; }
     // The length of every file loaded; it reads 0 while nothing is loaded.
     void setLengthValue(double units) { length_ = units; }
+    // The frame rate it reports (25 unless told).
+    void setFramesPerSecond(double fps) { framesPerSecond_ = fps; }
     // Sets the state and raises the state-change event with the old and new state.
     void raiseStateChange(int newState);
     void raiseEndOfPlayback(int result = endResultMediaEnded);
@@ -135,6 +138,7 @@ private:
     bool rewindAtEnd_ = false;
     bool mirrored_ = false;
     double practiceSpeed_ = 1.0;
+    double framesPerSecond_ = 25;
     std::optional<SectionLoop> loop_;
     KeptValues kept_;
     QPointer<QWidget> container_;
