@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "builds/layout_column.h"
+#include "demo_library.h"
 
 namespace kelvo::e2e {
 
@@ -25,6 +26,19 @@ const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view 
         if (row.name == name)
             return row;
     throw std::out_of_range(std::string(name));
+}
+
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile)
+{
+    demo::DemoOptions options;
+    options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
+    options.listPos = 0;
+    options.startFlag = "1";
+    if (!demo::writeDemoLibrary(session.root().path(), options))
+        return std::nullopt;
+    if (session.start(std::string(profile.ownExecutable)) <= 0)
+        return std::nullopt;
+    return windowWithRole(session, "frmSpell", std::chrono::seconds(20));
 }
 
 std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role, std::chrono::milliseconds timeout)

@@ -24,6 +24,12 @@ const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view 
 std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role,
                                           std::chrono::milliseconds timeout);
 
+// Starts a build of the session's root on a library of one lesson filmed as
+// cameras film it today (1080p H.264, a key frame every 10 s), "D-4", 8 s
+// long, straight into the lesson window; that window, or nothing when the
+// library could not be written or the window did not show.
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile);
+
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);
 // The on-screen box of a control of a window, in screen pixels.

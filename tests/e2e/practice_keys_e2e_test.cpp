@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "builds/layout_column.h"
-#include "demo_library.h"
 #include "e2e/e2e_session.h"
 #include "e2e/e2e_windows.h"
 #include "support/frame_number.h"
@@ -32,13 +31,7 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
     E2eSession session(profile().screenSize.width, profile().screenSize.height);
     ASSERT_TRUE(session.ready()) << "Xvfb did not start";
     ASSERT_TRUE(session.installExecutables());
-    demo::DemoOptions options;
-    options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
-    options.listPos = 0;
-    options.startFlag = "1";
-    ASSERT_TRUE(demo::writeDemoLibrary(session.root().path(), options));
-    ASSERT_GT(session.start(std::string(profile().ownExecutable)), 0);
-    const auto window = windowWithRole(session, "frmSpell", 20s);
+    const auto window = openHdLessonWindow(session, profile());
     ASSERT_TRUE(window) << "the lesson window did not show";
     const auto box = controlBox(session, *window, rowNamed(profile().layoutColumn->lessonWindow, "MediaPlayer1"));
     ASSERT_TRUE(box);
