@@ -72,6 +72,8 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
               {mpv::optVideoTimingOffset, "0"},
               {mpv::optOsdLevel, "0"},
               {mpv::optAudioDisplay, mpv::no},
+              // A practice speed below or above 1 keeps the music's pitch.
+              {mpv::optAudioPitchCorrection, mpv::yes},
               {mpv::propPause, mpv::yes},
           },
           options.audioOutput,
@@ -207,6 +209,7 @@ bool MpvVideo::setFile(const QString& path)
 void MpvVideo::unload()
 {
     engine_.command({mpv::cmdStop});
+    clearLoop();
     file_.clear();
     advance(EngineStep::Unload);
     move_ = Move::none;
@@ -342,7 +345,9 @@ void MpvVideo::setPosition(double units)
         return;
     // Beyond the end the last frame shows and the position reads the length:
     // playing on from there ends the video at once.
-    const double wanted = frames::clampUnits(units, length());
+    double wanted = frames::clampUnits(units, length());
+    if (loop_)
+        wanted = loop_->keep(wanted);
     requested_ = wanted;
     moveToFrame(frames::frameOfUnits(wanted, frameCount()));
 }
@@ -441,8 +446,12 @@ void MpvVideo::holdForSteps(bool on)
     // once stepping starts: the first step after a change of speed would wait
     // for the sound to start again, and then show two frames at once.
     stepping_ = on;
-    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : 1);
+    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : practiceSpeed_);
     engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
+    // The sound track is let go while the engine holds: at the steps' speed
+    // the engine would buffer the rest of the file's sound at once, and play
+    // would have none left. Play takes the track up again at the frame shown.
+    engine_.setText(mpv::propAudioTrack, on ? mpv::no : mpv::automatic);
     // Each step plays a moment of sound too: the engine stays silent while it holds.
     engine_.setFlag(mpv::propMute, on || mute_);
 }
@@ -504,11 +513,16 @@ bool MpvVideo::enginePaused() const
 void MpvVideo::setMirrored(bool on)
 {
     mirrored_ = on;
+    picture_.setMirrored(on);
 }
 
 void MpvVideo::setPracticeSpeed(double speed)
 {
     practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
+    // While the picture is held the engine runs at the steps' own speed;
+    // the next play takes this one up.
+    if (!stepping_)
+        engine_.setNumber(mpv::propSpeed, practiceSpeed_);
 }
 
 void MpvVideo::setLoop(double aUnits, double bUnits)
@@ -516,11 +530,33 @@ void MpvVideo::setLoop(double aUnits, double bUnits)
     if (!loaded())
         return;
     loop_ = SectionLoop::make(aUnits, bUnits, length());
+    if (!loop_)
+        return;
+    armLoop();
+    if (!loop_->holds(position()))
+        setPosition(loop_->a);
 }
 
 void MpvVideo::clearLoop()
 {
     loop_.reset();
+    disarmLoop();
+}
+
+void MpvVideo::armLoop()
+{
+    // The engine loops by itself: it treats the time past the last frame
+    // as the end of the file (also where that is the file's own end) and
+    // then seeks exactly to the first frame, so playback never reaches the
+    // end and no end is reported.
+    engine_.setNumber(mpv::propAbLoopA, frames::seekTime(loop_->firstFrame(), d0_, fps_));
+    engine_.setNumber(mpv::propAbLoopB, d0_ + (double(loop_->lastFrame()) + 0.5) / fps_);
+}
+
+void MpvVideo::disarmLoop()
+{
+    engine_.setText(mpv::propAbLoopA, mpv::no);
+    engine_.setText(mpv::propAbLoopB, mpv::no);
 }
 
 void MpvVideo::stepFrame(int direction)
@@ -528,8 +564,17 @@ void MpvVideo::stepFrame(int direction)
     if (!loaded())
         return;
     pause();
-    const long shown = frameHeld();
-    setPosition(frames::unitsOfFrame(std::max(shown + (direction < 0 ? -1 : 1), 0L)));
+    // From the frame last asked for: a step asked while the one before is
+    // on its way goes on from there.
+    const long count = frameCount();
+    const long from = frames::frameOfUnits(position(), count);
+    const long to = std::clamp(from + (direction < 0 ? -1 : 1), 0L, std::max(count - 1, 0L));
+    setPosition(frames::unitsOfFrame(to));
+}
+
+std::optional<double> MpvVideo::audioTime() const
+{
+    return engine_.number(mpv::propAudioPts);
 }
 
 // ---- the container ----

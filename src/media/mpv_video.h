@@ -87,6 +87,8 @@ public:
     QWidget* fullScreenWindow() const { return picture_.fullScreenWindow(); }
     // True once the position last set shows: its seek or steps are carried out.
     bool seekSettled() const { return move_ == Move::none && !nextFrame_; }
+    // The sound's own clock (audio-pts), empty while no sound plays.
+    std::optional<double> audioTime() const;
 
 private:
     void handleEvent(const mpv_event& event);
@@ -109,6 +111,8 @@ private:
     void noteState();
     void raiseEnd();
     void leaveFullScreenIfUnloaded();
+    void armLoop();
+    void disarmLoop();
     bool loaded() const { return isLoaded(engineState_); }
     bool atEnd() const;
     long frameShown() const;
