@@ -8,6 +8,7 @@
 
 #include "builds/layout_column.h"
 #include "demo_library.h"
+#include "support/frame_number.h"
 
 namespace kelvo::e2e {
 
@@ -119,6 +120,30 @@ int colourDistance(QRgb a, QRgb b)
 bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row)
 {
     return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2);
+}
+
+std::optional<std::vector<std::optional<int>>> filmFrameNumbers(E2eSession& session, const QRect& box, QSize frame,
+                                                                int rate, double seconds, int width)
+{
+    const int height = box.height() * width / box.width();
+    const auto film = session.runOnDisplay(
+        "ffmpeg",
+        {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate", QString::number(rate),
+         "-video_size", QStringLiteral("%1x%2").arg(box.width()).arg(box.height()), "-i",
+         QStringLiteral("%1+%2,%3").arg(QString::fromStdString(session.display())).arg(box.x()).arg(box.y()), "-t",
+         QString::number(seconds), "-vf", QStringLiteral("scale=%1:%2").arg(width).arg(height), "-f", "rawvideo",
+         "-pix_fmt", "rgb24", "-"},
+        std::chrono::milliseconds(int(seconds * 1000)) + std::chrono::seconds(27));
+    if (!film)
+        return std::nullopt;
+    const std::size_t pictureBytes = std::size_t(width) * std::size_t(height) * 3;
+    std::vector<std::optional<int>> numbers;
+    for (std::size_t at = 0; at + pictureBytes <= film->size(); at += pictureBytes) {
+        const QImage picture(reinterpret_cast<const uchar*>(film->data() + at), width, height, width * 3,
+                             QImage::Format_RGB888);
+        numbers.push_back(test::frameNumberIn(picture, frame));
+    }
+    return numbers;
 }
 
 }  // namespace kelvo::e2e

@@ -42,6 +42,14 @@ double shareOfColour(E2eSession& session, const std::string& window, const Layou
 QRgb averageColour(const QImage& image, const QRect& box);
 int colourDistance(QRgb a, QRgb b);
 
+// Films a box of the screen with ffmpeg at `rate` pictures a second for
+// `seconds`, each picture scaled to `width` pixels across with the box's
+// shape, and reads the frame number every picture shows of a video of the
+// `frame` size (nothing where none can be read). Nothing when ffmpeg could
+// not film.
+std::optional<std::vector<std::optional<int>>> filmFrameNumbers(E2eSession& session, const QRect& box, QSize frame,
+                                                                int rate, double seconds, int width);
+
 // Clicks the centre of a control of a window.
 bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row);
 

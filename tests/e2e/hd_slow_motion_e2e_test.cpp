@@ -57,18 +57,9 @@ TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
     ASSERT_TRUE(clickControl(session, *window, row("SlowMotion")));
     std::this_thread::sleep_for(300ms);
 
-    const int filmHeight = box->height() * filmWidth / box->width();
-    const auto film = session.runOnDisplay(
-        "ffmpeg",
-        {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate", QString::number(filmRate),
-         "-video_size", QStringLiteral("%1x%2").arg(box->width()).arg(box->height()), "-i",
-         QStringLiteral("%1+%2,%3").arg(QString::fromStdString(session.display())).arg(box->x()).arg(box->y()), "-t",
-         QString::number(filmSeconds), "-vf", QStringLiteral("scale=%1:%2").arg(filmWidth).arg(filmHeight), "-f",
-         "rawvideo", "-pix_fmt", "rgb24", "-"},
-        30s);
+    const auto film = filmFrameNumbers(session, *box, frame, filmRate, filmSeconds, filmWidth);
     ASSERT_TRUE(film) << "ffmpeg could not film the screen";
-    const std::size_t pictureBytes = std::size_t(filmWidth) * std::size_t(filmHeight) * 3;
-    ASSERT_GE(film->size(), pictureBytes * std::size_t(filmRate * filmSeconds * 0.9));
+    ASSERT_GE(film->size(), std::size_t(filmRate * filmSeconds * 0.9));
 
     // Runs of pictures showing the same frame.
     struct Run {
@@ -77,10 +68,7 @@ TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
     };
     std::vector<Run> runs;
     int unreadable = 0;
-    for (std::size_t at = 0; at + pictureBytes <= film->size(); at += pictureBytes) {
-        const QImage picture(reinterpret_cast<const uchar*>(film->data() + at), filmWidth, filmHeight, filmWidth * 3,
-                             QImage::Format_RGB888);
-        const auto number = test::frameNumberIn(picture, frame);
+    for (const std::optional<int>& number : *film) {
         if (!number) {
             ++unreadable;
             continue;

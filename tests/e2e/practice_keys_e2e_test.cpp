@@ -126,13 +126,14 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
     key("l");
     ASSERT_TRUE(waitForFrame(f)) << "the loop did not start at A";
     key("space");
+    const auto film = filmFrameNumbers(session, *box, frame, 20, 2.5, 352);
+    ASSERT_TRUE(film) << "ffmpeg could not film the screen";
     std::vector<int> seen;
-    const auto loopEnd = Clock::now() + 2500ms;
-    while (Clock::now() < loopEnd) {
-        if (const auto number = frameShown())
+    for (const std::optional<int>& number : *film) {
+        if (number)
             seen.push_back(*number);
     }
-    ASSERT_GE(seen.size(), 5u);
+    ASSERT_GE(seen.size(), 25u);
     int wraps = 0;
     std::string frames;
     for (std::size_t i = 0; i < seen.size(); ++i) {
