@@ -19,6 +19,7 @@
 #include "player/playback_steps.h"
 #include "ui/corner_badge.h"
 #include "ui/lesson_list_box.h"
+#include "ui/screen_reader.h"
 #include "ui/window_controls.h"
 #include "ui/window_label.h"
 
@@ -148,6 +149,7 @@ void frmSpell::toggleMirror()
     MediaPlayer1->setMirrored(practice_.mirrored);
     keepPractice();
     showPracticeBadge();
+    announceToScreenReaders(*this, practice_.mirrored ? QStringLiteral("Mirrored") : QStringLiteral("Mirror off"));
 }
 
 // [ and ]: one step along the practice speeds.
@@ -168,20 +170,24 @@ void frmSpell::setPracticeSpeed(double speed)
     MediaPlayer1->setPracticeSpeed(speed);
     keepPractice();
     showPracticeBadge();
+    announceToScreenReaders(*this, QStringLiteral("Speed ") + speedText(speed));
 }
 
 // L: loop start A at the frame shown; then end B, and the loop runs from A;
 // then the loop off, playing on from where it is.
 void frmSpell::loopKey()
 {
+    QString news;
     if (practice_.loop) {
         practice_.loop.reset();
         loopStartUnits_.reset();
         MediaPlayer1->clearLoop();
+        news = QStringLiteral("Loop off");
     } else if (!videoLoaded(*MediaPlayer1)) {
         return;  // no frame to mark
     } else if (!loopStartUnits_) {
         loopStartUnits_ = MediaPlayer1->position();
+        news = QStringLiteral("Loop start");
     } else {
         const double a = std::min(*loopStartUnits_, MediaPlayer1->position());
         const double b = std::max(*loopStartUnits_, MediaPlayer1->position());
@@ -191,9 +197,11 @@ void frmSpell::loopKey()
         practice_.loop = PracticeLoop{millisecondsOf(a), millisecondsOf(b)};
         MediaPlayer1->setLoop(a, b);
         MediaPlayer1->setPosition(a);
+        news = QStringLiteral("Loop on");
     }
     keepPractice();
     showPracticeBadge();
+    announceToScreenReaders(*this, news);
 }
 
 // , and .: the video pauses and shows the frame before or after. Slow

@@ -333,5 +333,27 @@ TEST(SlowMotionInALoop, EndingAtTheVideosLastUnitRunsNoEndOfVideoRule)
     EXPECT_TRUE(p.video().hasLoop());
 }
 
+TEST(PracticeTools, ScreenReadersHearEachChange)
+{
+    PlaybackWindow p("kelvo2", 6, 2);
+    p.video().setLengthValue(1000);
+    frmSpell& w = p.w();
+    w.Label2_Click();
+    const auto announcedAfter = [&w](Qt::Key key) {
+        w.setAccessibleDescription(QString());
+        QTest::keyClick(w.List1, key);
+        return w.accessibleDescription();
+    };
+    EXPECT_EQ(announcedAfter(Qt::Key_M), "Mirrored");
+    EXPECT_EQ(announcedAfter(Qt::Key_M), "Mirror off");
+    EXPECT_EQ(announcedAfter(Qt::Key_BracketLeft), "Speed 0.9×");
+    EXPECT_EQ(announcedAfter(Qt::Key_Backspace), "Speed 1×");
+    p.video().setPositionValue(100);
+    EXPECT_EQ(announcedAfter(Qt::Key_L), "Loop start");
+    p.video().setPositionValue(200);
+    EXPECT_EQ(announcedAfter(Qt::Key_L), "Loop on");
+    EXPECT_EQ(announcedAfter(Qt::Key_L), "Loop off");
+}
+
 }  // namespace
 }  // namespace kelvo::test
