@@ -5,6 +5,7 @@
 // key sheet, M mirrors the same frame, "[" slows playback to half speed, L
 // loops a section and ends the loop; the lesson's practice file keeps them.
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -25,6 +26,24 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const BuildProfile& profile() { return kelvo1Profile(); }
+
+QImage small(const QImage& picture)
+{
+    return picture.scaled(176, 99, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// Mean difference of two pictures of one size, per channel, 0 to 255.
+double difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
 {
@@ -105,10 +124,16 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
         << "the key sheet stayed";
     EXPECT_TRUE(waitForFrame(f)) << "the key that closed the sheet did more";
 
-    // M: the same frame, mirrored.
+    // M: the same frame, mirrored: the picture is the one shown before, flipped.
+    const QImage plain = small(screenImage(session).copy(*box));
+    const QImage flipped = plain.mirrored(true, false);
+    ASSERT_GT(difference(plain, flipped), 5) << "a picture that reads the same flipped shows no mirror";
     key("m");
     ASSERT_TRUE(waitForFrame(f, true));
-    EXPECT_NE(frameShown(false), f) << "the counter reads the same unflipped: not mirrored";
+    const double mirroredOff = difference(small(shot.copy(*box)), flipped);
+    RecordProperty("mirrored_against_flipped", std::to_string(mirroredOff));
+    RecordProperty("plain_against_flipped", std::to_string(difference(plain, flipped)));
+    EXPECT_LT(mirroredOff, 3);
     EXPECT_NE(practiceFile().find("mirror yes\n"), std::string::npos) << practiceFile();
     key("m");
     ASSERT_TRUE(waitForFrame(f));
