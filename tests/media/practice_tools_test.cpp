@@ -141,7 +141,7 @@ TEST_F(Practice, HalfSpeedShowsTwelveAndAHalfFramesASecondWithTheSoundGoingOn)
     const double held = video.position();
     for (int tick = 1; tick <= 4; ++tick) {
         video.setPosition(held + tick);
-        EXPECT_TRUE(waitUntil([&] { return video.seekSettled(); }, 50 * 4));
+        ASSERT_TRUE(waitUntil([&] { return video.seekSettled(); }));
     }
     EXPECT_EQ(test::frameShownBy(video.container()), int(held + 4) / 2);
     measure(framesPerSecond, soundPerSecond);
