@@ -58,7 +58,6 @@ inline constexpr const char* cmdFrameStep = "frame-step";
 // Values.
 inline constexpr const char* yes = "yes";
 inline constexpr const char* no = "no";
-inline constexpr const char* automatic = "auto";
 inline constexpr const char* renderToMemory = "libmpv";
 inline constexpr const char* nullAudio = "null";
 inline constexpr const char* nullVideo = "null";

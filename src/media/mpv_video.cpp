@@ -254,9 +254,20 @@ void MpvVideo::play()
         if (!rewindAtEnd_)
             return;  // stays at the end
         seekToStart();
+    } else if (stepping_ && move_ != Move::seek && hasSound()) {
+        // While it held the picture the engine read ahead through the sound
+        // at the steps' speed, up to the end of the file: a seek to the
+        // frame shown gives play its sound back. A seek under way does the same.
+        seekToFrame(frames::frameOfUnits(position(), frameCount()));
     }
     holdForSteps(false);
     hold(EngineStep::Play, false);
+}
+
+bool MpvVideo::hasSound() const
+{
+    const QByteArray track = engine_.text(mpv::propAudioTrack);
+    return !track.isEmpty() && track != mpv::no;
 }
 
 void MpvVideo::pause()
@@ -448,10 +459,6 @@ void MpvVideo::holdForSteps(bool on)
     stepping_ = on;
     engine_.setNumber(mpv::propSpeed, on ? stepSpeed : practiceSpeed_);
     engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
-    // The sound track is let go while the engine holds: at the steps' speed
-    // the engine would buffer the rest of the file's sound at once, and play
-    // would have none left. Play takes the track up again at the frame shown.
-    engine_.setText(mpv::propAudioTrack, on ? mpv::no : mpv::automatic);
     // Each step plays a moment of sound too: the engine stays silent while it holds.
     engine_.setFlag(mpv::propMute, on || mute_);
 }

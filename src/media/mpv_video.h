@@ -115,6 +115,7 @@ private:
     void disarmLoop();
     bool loaded() const { return isLoaded(engineState_); }
     bool atEnd() const;
+    bool hasSound() const;
     long frameShown() const;
     long frameCount() const;
 
