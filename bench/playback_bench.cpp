@@ -9,6 +9,14 @@
 //                          frame presented p50/p95
 //   RewindLongGop          rewind and forward (50 units) there: click to the
 //                          frame presented p50/p95
+//   FrameStepLongGop       frame steps forward and back there: call to the
+//                          frame presented p50/p95
+//   LoopWrap               a section loop of half a second on the course's
+//                          MPEG-1 lesson (0) and on the long-GOP one (1):
+//                          from the loop's last frame presented to its first
+//                          frame presented again, p50/p95
+//   MirrorCpu              CPU time while the 1080p lesson plays, upright
+//                          and mirrored in turn
 // The window renders in software (offscreen platform unless QT_QPA_PLATFORM
 // says otherwise); the command-line player runs with --vo=null, alone and
 // with a software scale to the window's video size, since it cannot render
@@ -295,12 +303,14 @@ kelvo::demo::VideoRecipe longGopLesson()
 
 constexpr int longGopStartFrame = 125;  // 5 s after the key frame
 
-// The lesson window on the long-GOP lesson, paused at the start frame; every
-// frame presented is read back from the pixels with the time it came.
+// The lesson window on the long-GOP lesson (or on the course's own 12 s
+// MPEG-1 lesson), paused at the start frame; every frame presented is read
+// back from the pixels with the time it came.
 struct LongGopLesson {
-    LongGopLesson() : lesson(1.0)
+    explicit LongGopLesson(bool longGop = true)
+        : lesson(longGop ? 1.0 : 12.0), frameSize(longGop ? QSize(1920, 1080) : QSize(352, 288))
     {
-        ok = lesson.ok && lesson.replaceVideo(longGopLesson());
+        ok = lesson.ok && (!longGop || lesson.replaceVideo(longGopLesson()));
         if (!ok)
             return;
         lesson.window->Label2_Click();
@@ -314,7 +324,7 @@ struct LongGopLesson {
     }
     std::optional<int> frame() const
     {
-        return kelvo::test::frameNumberIn(lesson.player->container()->grab().toImage(), QSize(1920, 1080));
+        return kelvo::test::frameNumberIn(lesson.player->container()->grab().toImage(), frameSize);
     }
     void look()
     {
@@ -334,6 +344,7 @@ struct LongGopLesson {
     }
 
     LessonWindowOnEngine lesson;
+    QSize frameSize;
     bool ok = false;
     QTimer watch;
     int rendered = -1;
@@ -423,5 +434,119 @@ void RewindLongGop(benchmark::State& state)
     state.counters["forward_p95_ms"] = percentile(forwards, 0.95);
 }
 BENCHMARK(RewindLongGop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- practice tools ----
+
+void FrameStepLongGop(benchmark::State& state)
+{
+    LongGopLesson gop;
+    if (!gop.ok) {
+        state.SkipWithError("cannot write, load or position the long-GOP lesson");
+        return;
+    }
+    std::vector<double> forwards, backs;
+    for (auto _ : state) {
+        for (const int direction : {+1, -1}) {
+            for (int i = 0; i < 15; ++i) {
+                const int target = int(gop.lesson.player->position()) / 2 + direction;
+                const auto start = Clock::now();
+                gop.lesson.player->stepFrame(direction);
+                if (!waitUntil([&] { return gop.presentedAt(target % 256, start).has_value(); }, 5000)) {
+                    state.SkipWithError("the step's frame was not presented");
+                    return;
+                }
+                const double ms = std::chrono::duration<double, std::milli>(*gop.presentedAt(target % 256, start) - start).count();
+                (direction > 0 ? forwards : backs).push_back(ms);
+                waitUntil([] { return false; }, 60);  // about a held key's repeat
+            }
+        }
+    }
+    state.counters["forward_p50_ms"] = percentile(forwards, 0.5);
+    state.counters["forward_p95_ms"] = percentile(forwards, 0.95);
+    state.counters["back_p50_ms"] = percentile(backs, 0.5);
+    state.counters["back_p95_ms"] = percentile(backs, 0.95);
+}
+BENCHMARK(FrameStepLongGop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LoopWrap(benchmark::State& state)
+{
+    const bool longGop = state.range(0) != 0;
+    LongGopLesson gop(longGop);
+    if (!gop.ok) {
+        state.SkipWithError("cannot write, load or position the lesson");
+        return;
+    }
+    const int first = longGopStartFrame, last = first + 12;  // half a second a turn
+    const int turns = longGop ? 10 : 20;
+    auto wraps = [&] {
+        int count = 0;
+        for (std::size_t i = 1; i < gop.presented.size(); ++i)
+            count += gop.presented[i].second < gop.presented[i - 1].second;
+        return count;
+    };
+    for (auto _ : state) {
+        gop.lesson.player->setLoop(first * 2, last * 2 + 1);
+        gop.presented.clear();
+        gop.lesson.player->play();
+        if (!waitUntil([&] { return wraps() >= turns; }, turns * 3000)) {
+            state.SkipWithError("the loop did not go round");
+            return;
+        }
+        gop.lesson.player->pause();
+    }
+    std::vector<double> gaps;
+    int lastFrameMissed = 0, wrongFirstFrame = 0, outside = 0;
+    for (std::size_t i = 1; i < gop.presented.size(); ++i) {
+        const auto& [at, shown] = gop.presented[i];
+        const auto& [before, previous] = gop.presented[i - 1];
+        outside += shown < first || shown > last;
+        if (shown >= previous)
+            continue;
+        wrongFirstFrame += shown != first;
+        if (previous != last)
+            ++lastFrameMissed;
+        else if (shown == first)
+            gaps.push_back(std::chrono::duration<double, std::milli>(at - before).count());
+    }
+    state.counters["turns"] = wraps();
+    state.counters["last_to_first_p50_ms"] = percentile(gaps, 0.5);
+    state.counters["last_to_first_p95_ms"] = percentile(gaps, 0.95);
+    state.counters["last_frame_missed"] = lastFrameMissed;
+    state.counters["wrong_first_frame"] = wrongFirstFrame;
+    state.counters["frames_outside"] = outside;
+}
+BENCHMARK(LoopWrap)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MirrorCpu(benchmark::State& state)
+{
+    LessonWindowOnEngine lesson(1.0);
+    if (!lesson.ok || !lesson.replaceVideo(longGopLesson())) {
+        state.SkipWithError("cannot write the 1080p lesson");
+        return;
+    }
+    double cpu[2] = {0, 0};
+    for (auto _ : state) {
+        int ends = 0;
+        QObject::connect(lesson.player, &kelvo::VideoComponent::endOfPlayback, [&](int) { ++ends; });
+        // Upright and mirrored in turn, so that a change of load on the
+        // machine falls on both alike.
+        for (int round = 0; round < 4; ++round) {
+            const bool mirrored = round % 2 == 1;
+            lesson.player->setMirrored(mirrored);
+            const int before = ends;
+            const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+            lesson.window->Label2_Click();
+            if (!waitUntil([&] { return ends == before + 1; }, 30'000)) {
+                state.SkipWithError("the lesson did not end");
+                return;
+            }
+            cpu[mirrored] += cpuSeconds(RUSAGE_SELF) - cpuBefore;
+        }
+    }
+    state.counters["upright_cpu_s"] = cpu[0];
+    state.counters["mirrored_cpu_s"] = cpu[1];
+    state.counters["mirrored_vs_upright"] = cpu[0] > 0 ? cpu[1] / cpu[0] : 0;
+}
+BENCHMARK(MirrorCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

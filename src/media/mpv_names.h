@@ -24,6 +24,7 @@ inline constexpr const char* optCache = "cache";
 inline constexpr const char* optDemuxerMaxBytes = "demuxer-max-bytes";
 inline constexpr const char* optDemuxerMaxBackBytes = "demuxer-max-back-bytes";
 inline constexpr const char* optDemuxerSeekableCache = "demuxer-seekable-cache";
+inline constexpr const char* optAudioPitchCorrection = "audio-pitch-correction";
 
 // Properties read, written or observed.
 inline constexpr const char* propPause = "pause";
@@ -34,9 +35,13 @@ inline constexpr const char* propDuration = "duration";
 inline constexpr const char* propContainerFps = "container-fps";
 inline constexpr const char* propEstimatedFps = "estimated-vf-fps";
 inline constexpr const char* propVideoTrack = "vid";
+inline constexpr const char* propAudioTrack = "aid";
 inline constexpr const char* propSpeed = "speed";
 inline constexpr const char* propVideoSync = "video-sync";
 inline constexpr const char* propFileFormat = "file-format";
+inline constexpr const char* propAbLoopA = "ab-loop-a";
+inline constexpr const char* propAbLoopB = "ab-loop-b";
+inline constexpr const char* propAudioPts = "audio-pts";
 inline constexpr const char* propVideoRotation = "current-tracks/video/demux-rotation";
 // Options for the loaded file only: they go back to the engine's own with the next file.
 inline constexpr const char* fileVideoFilters = "file-local-options/vf";

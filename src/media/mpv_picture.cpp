@@ -72,6 +72,15 @@ void MpvPicture::clear()
         fullScreen_->clearFrame();
 }
 
+void MpvPicture::setMirrored(bool on)
+{
+    mirrored_ = on;
+    if (surface_)
+        surface_->setMirrored(on);
+    if (fullScreen_)
+        fullScreen_->setMirrored(on);
+}
+
 void MpvPicture::showFullScreen()
 {
     if (!fullScreen_) {
@@ -80,6 +89,7 @@ void MpvPicture::showFullScreen()
         fullScreen_->setFocusPolicy(Qt::StrongFocus);
         connect(fullScreen_, &MpvVideoSurface::resized, this, &MpvPicture::redraw);
         connect(fullScreen_, &MpvVideoSurface::escapePressed, this, &MpvPicture::escapePressed);
+        fullScreen_->setMirrored(mirrored_);
     }
     QScreen* screen = surface_ && surface_->window() ? surface_->window()->screen() : QGuiApplication::primaryScreen();
     if (screen)

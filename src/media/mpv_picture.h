@@ -33,6 +33,8 @@ public:
     void clear();             // nothing loaded: black
     void showFullScreen();
     void hideFullScreen();
+    // Both surfaces draw the picture flipped left to right.
+    void setMirrored(bool on);
 
 signals:
     void escapePressed();  // Esc in the full-screen window
@@ -46,6 +48,7 @@ private:
     QPointer<MpvVideoSurface> surface_;      // the container; its window may delete it
     MpvVideoSurface* fullScreen_ = nullptr;  // made on first use
     int framesRendered_ = 0;
+    bool mirrored_ = false;
 };
 
 }  // namespace kelvo

@@ -72,6 +72,8 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
               {mpv::optVideoTimingOffset, "0"},
               {mpv::optOsdLevel, "0"},
               {mpv::optAudioDisplay, mpv::no},
+              // A practice speed below or above 1 keeps the music's pitch.
+              {mpv::optAudioPitchCorrection, mpv::yes},
               {mpv::propPause, mpv::yes},
           },
           options.audioOutput,
@@ -207,6 +209,7 @@ bool MpvVideo::setFile(const QString& path)
 void MpvVideo::unload()
 {
     engine_.command({mpv::cmdStop});
+    clearLoop();
     file_.clear();
     advance(EngineStep::Unload);
     move_ = Move::none;
@@ -251,9 +254,20 @@ void MpvVideo::play()
         if (!rewindAtEnd_)
             return;  // stays at the end
         seekToStart();
+    } else if (stepping_ && move_ != Move::seek && hasSound()) {
+        // While it held the picture the engine read ahead through the sound
+        // at the steps' speed, up to the end of the file: a seek to the
+        // frame shown gives play its sound back. A seek under way does the same.
+        seekToFrame(frames::frameOfUnits(position(), frameCount()));
     }
     holdForSteps(false);
     hold(EngineStep::Play, false);
+}
+
+bool MpvVideo::hasSound() const
+{
+    const QByteArray track = engine_.text(mpv::propAudioTrack);
+    return !track.isEmpty() && track != mpv::no;
 }
 
 void MpvVideo::pause()
@@ -342,7 +356,9 @@ void MpvVideo::setPosition(double units)
         return;
     // Beyond the end the last frame shows and the position reads the length:
     // playing on from there ends the video at once.
-    const double wanted = frames::clampUnits(units, length());
+    double wanted = frames::clampUnits(units, length());
+    if (loop_)
+        wanted = loop_->keep(wanted);
     requested_ = wanted;
     moveToFrame(frames::frameOfUnits(wanted, frameCount()));
 }
@@ -441,7 +457,7 @@ void MpvVideo::holdForSteps(bool on)
     // once stepping starts: the first step after a change of speed would wait
     // for the sound to start again, and then show two frames at once.
     stepping_ = on;
-    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : 1);
+    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : practiceSpeed_);
     engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
     // Each step plays a moment of sound too: the engine stays silent while it holds.
     engine_.setFlag(mpv::propMute, on || mute_);
@@ -497,6 +513,75 @@ bool MpvVideo::engineMute() const
 bool MpvVideo::enginePaused() const
 {
     return engine_.flag(mpv::propPause);
+}
+
+// ---- practice tools ----
+
+void MpvVideo::setMirrored(bool on)
+{
+    mirrored_ = on;
+    picture_.setMirrored(on);
+}
+
+void MpvVideo::setPracticeSpeed(double speed)
+{
+    practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
+    // While the picture is held the engine runs at the steps' own speed;
+    // the next play takes this one up.
+    if (!stepping_)
+        engine_.setNumber(mpv::propSpeed, practiceSpeed_);
+}
+
+void MpvVideo::setLoop(double aUnits, double bUnits)
+{
+    if (!loaded())
+        return;
+    loop_ = SectionLoop::make(aUnits, bUnits, length());
+    if (!loop_)
+        return;
+    armLoop();
+    if (!loop_->holds(position()))
+        setPosition(loop_->a);
+}
+
+void MpvVideo::clearLoop()
+{
+    loop_.reset();
+    disarmLoop();
+}
+
+void MpvVideo::armLoop()
+{
+    // The engine loops by itself: it treats the time past the last frame
+    // as the end of the file (also where that is the file's own end) and
+    // then seeks exactly to the first frame, so playback never reaches the
+    // end and no end is reported.
+    engine_.setNumber(mpv::propAbLoopA, frames::seekTime(loop_->firstFrame(), d0_, fps_));
+    engine_.setNumber(mpv::propAbLoopB, d0_ + (double(loop_->lastFrame()) + 0.5) / fps_);
+}
+
+void MpvVideo::disarmLoop()
+{
+    engine_.setText(mpv::propAbLoopA, mpv::no);
+    engine_.setText(mpv::propAbLoopB, mpv::no);
+}
+
+void MpvVideo::stepFrame(int direction)
+{
+    if (!loaded())
+        return;
+    pause();
+    // From the frame last asked for: a step asked while the one before is
+    // on its way goes on from there.
+    const long count = frameCount();
+    const long from = frames::frameOfUnits(position(), count);
+    const long to = std::clamp(from + (direction < 0 ? -1 : 1), 0L, std::max(count - 1, 0L));
+    setPosition(frames::unitsOfFrame(to));
+}
+
+std::optional<double> MpvVideo::audioTime() const
+{
+    return engine_.number(mpv::propAudioPts);
 }
 
 // ---- the container ----

@@ -14,6 +14,7 @@
 #include "media/kept_values.h"
 #include "media/mpv_handle.h"
 #include "media/mpv_picture.h"
+#include "media/section_loop.h"
 #include "media/video_component.h"
 #include "media/video_event_queue.h"
 
@@ -66,16 +67,28 @@ public:
     void setContainerHeightTwips(int twips) override { kept_.setHeightTwips(twips, container()); }
     int containerWidthTwips() const override { return kept_.widthTwips; }
     int containerHeightTwips() const override { return kept_.heightTwips; }
+    void setMirrored(bool on) override;
+    bool mirrored() const override { return mirrored_; }
+    void setPracticeSpeed(double speed) override;
+    double practiceSpeed() const override { return practiceSpeed_; }
+    void setLoop(double aUnits, double bUnits) override;
+    void clearLoop() override;
+    bool hasLoop() const override { return loop_.has_value(); }
+    double loopStart() const override { return loop_ ? loop_->a : 0; }
+    double loopEnd() const override { return loop_ ? loop_->b : 0; }
+    void stepFrame(int direction) override;
 
     // What the engine itself holds, for tests and diagnostics.
     bool engineMute() const;
     bool enginePaused() const;
     int framesRendered() const { return picture_.framesRendered(); }
-    double framesPerSecond() const { return fps_; }
+    double framesPerSecond() const override { return fps_; }
     // The full-screen window while the picture mode is full screen, else null.
     QWidget* fullScreenWindow() const { return picture_.fullScreenWindow(); }
     // True once the position last set shows: its seek or steps are carried out.
     bool seekSettled() const { return move_ == Move::none && !nextFrame_; }
+    // The sound's own clock (audio-pts), empty while no sound plays.
+    std::optional<double> audioTime() const;
 
 private:
     void handleEvent(const mpv_event& event);
@@ -98,8 +111,11 @@ private:
     void noteState();
     void raiseEnd();
     void leaveFullScreenIfUnloaded();
+    void armLoop();
+    void disarmLoop();
     bool loaded() const { return isLoaded(engineState_); }
     bool atEnd() const;
+    bool hasSound() const;
     long frameShown() const;
     long frameCount() const;
 
@@ -130,6 +146,9 @@ private:
     bool mute_ = false;
     int pictureMode_ = FittedMode;
     bool rewindAtEnd_ = false;
+    bool mirrored_ = false;
+    double practiceSpeed_ = 1.0;
+    std::optional<SectionLoop> loop_;
     KeptValues kept_;
 };
 

@@ -56,13 +56,28 @@ void MpvVideoSurface::clearFrame()
     update();
 }
 
+void MpvVideoSurface::setMirrored(bool on)
+{
+    if (on == mirrored_)
+        return;
+    mirrored_ = on;
+    update();
+}
+
 void MpvVideoSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (hasFrame_ && !image_.isNull())
-        painter.drawImage(rect(), image_);
-    else
+    if (!hasFrame_ || image_.isNull()) {
         painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (mirrored_) {
+        // A plain scale by -1: the painter copies the pixels in reverse
+        // order, line by line, without filtering.
+        painter.translate(width(), 0);
+        painter.scale(-1, 1);
+    }
+    painter.drawImage(rect(), image_);
 }
 
 void MpvVideoSurface::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,10 @@ public:
     Target target();
     void frameRendered();  // the target holds a new frame: repaint
     void clearFrame();     // nothing loaded: black
+    // Draws the frame flipped left to right: the same frame, only drawn the
+    // other way round, so nothing is decoded or rendered again.
+    void setMirrored(bool on);
+    bool mirrored() const { return mirrored_; }
 
 signals:
     void resized();
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<unsigned char, FreeBuffer> buffer_;
     QImage image_;  // wraps buffer_
     bool hasFrame_ = false;
+    bool mirrored_ = false;
 };
 
 }  // namespace kelvo

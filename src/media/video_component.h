@@ -81,6 +81,49 @@ public:
     virtual int containerWidthTwips() const = 0;
     virtual int containerHeightTwips() const = 0;
 
+    // ---- practice tools ----
+    // All off until set; while they are off everything above behaves as it
+    // always has.
+
+    // The picture flipped left to right, in the container and full screen, on
+    // every frame; the frame shown and the position stay. Holds across loads.
+    virtual void setMirrored(bool on) = 0;
+    virtual bool mirrored() const = 0;
+
+    // The speed of playback, 1.0 normal, with the sound's pitch kept; held
+    // between minPracticeSpeed and maxPracticeSpeed. Positions set while the
+    // video does not play (slow motion) ignore it; every play runs at it.
+    // Holds across loads.
+    static constexpr double minPracticeSpeed = 0.25;
+    static constexpr double maxPracticeSpeed = 4.0;
+    virtual void setPracticeSpeed(double speed) = 0;
+    virtual double practiceSpeed() const = 0;
+
+    // A section loop over the frames from position a to position b (units,
+    // taken in order and held inside the length). While it is set, playback
+    // runs from a through b and back to a without end, and no end-of-playback
+    // event is raised; a position set below a reads a, one set past b wraps
+    // to a (so slow motion steps round the section); a position outside the
+    // section when the loop is set moves to a at once. Clearing it plays on
+    // from where the picture is. Ignored while nothing is loaded; a load or an
+    // unload clears it.
+    virtual void setLoop(double aUnits, double bUnits) = 0;
+    virtual void clearLoop() = 0;
+    virtual bool hasLoop() const = 0;
+    virtual double loopStart() const = 0;  // a, or 0 without a loop
+    virtual double loopEnd() const = 0;    // b, or 0 without a loop
+
+    // Pauses, then shows exactly the frame before (direction -1) or after
+    // (+1) the one shown, kept inside the length and the loop. The position
+    // then reads that frame's first unit at once, so it names the frame shown
+    // (for a loop point, say).
+    virtual void stepFrame(int direction) = 0;
+
+    // Frames a second of the loaded video (25 before the first load): a
+    // position unit lasts 1 / (2 x this) seconds. The window shows loop points
+    // and the place a lesson was left as times, and keeps them so.
+    virtual double framesPerSecond() const = 0;
+
 signals:
     // The loaded video has played to its end: once per finished video.
     void endOfPlayback(int result);

@@ -37,6 +37,7 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     restartProgram_ = [this] { RestartProgram(profile_); };
     connectHandlers();
     connectPlaybackHandlers();
+    createPracticeTools();
 }
 
 frmSpell::~frmSpell() = default;

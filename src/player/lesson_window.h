@@ -10,6 +10,9 @@
 //   lesson_window_playback.cpp    play once, stop, pause, rewind, forward, mute, slow motion, full screen
 //   lesson_window_repeat.cpp      repeat one, rotate all, the media events, Timer4 (slow-motion tick), Repoff, exit, unload
 //   lesson_window_steps.cpp       the steps several handlers share (offer, notes editor, deletion prompt, unload)
+//   lesson_window_keys.cpp        the window's keys and the key sheet (?, F1)
+//   lesson_window_practice.cpp    practice tools: mirror, practice speed, loop A-B, frame steps, resume,
+//                                 the right-click menu on the video area, the badge, the per-lesson file
 //   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
 //   playback_steps.h              small helpers of the playback handlers
 #include <cstdint>
@@ -18,17 +21,23 @@
 #include <optional>
 #include <string>
 
+#include <QRect>
+
 #include "ui/fixed_window.h"
 #include "builds/build_profile.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
+#include "library/practice_file.h"
 
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
 namespace kelvo {
 
+class CornerBadge;
+class KeySheet;
 class LessonListBox;
 class VideoComponent;
 class WindowControls;
@@ -161,8 +170,39 @@ public:
     // outside 1 to 999.
     std::optional<std::string> currentCode() const;
 
+    // ---- keys (lesson_window_keys.cpp) ----
+    // Runs the window's handler of a key; false for a key the window leaves
+    // to its controls (the list's keys, typing in the notes editor).
+    bool windowKey(int key, Qt::KeyboardModifiers modifiers);
+    void spaceKey();  // the face shown at the pause place, or play once when no video is loaded
+    void slowKey();   // the face shown at the slow-motion place
+    void showKeySheet();
+    KeySheet* keySheet = nullptr;
+
+    // ---- practice tools (lesson_window_practice.cpp) ----
+    // The current lesson's tools as they are kept in its practice file.
+    const PracticeSettings& practice() const { return practice_; }
+    void toggleMirror();
+    void stepPracticeSpeed(int steps);  // along practiceSpeeds, held at both ends
+    void setPracticeSpeed(double speed);
+    void loopKey();                     // A here, then B here (the loop starts at A), then loop off
+    bool loopStartMarked() const { return loopStartUnits_.has_value(); }
+    void stepOneFrame(int direction);   // pauses, then one frame back (-1) or forward (+1)
+    void resumeWhereLeft();             // the video at the place the lesson was left
+    // Keeps where the current lesson's video is, before it is stopped or left.
+    void rememberWhereLeft();
+    // The right-click menu of the video area, filled with the tools.
+    void fillPracticeMenu(QMenu& menu);
+    QString practiceBadgeText() const;
+    CornerBadge* practiceBadge = nullptr;
+    // The video area: where the video, the pictures over it, the badge and the key sheet lie.
+    QRect videoArea() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // Unloads the window and ends the close handling.
     void closeStep() override;
 
@@ -182,11 +222,24 @@ private:
     void setCodeCaption(const std::string& code);
     void setSlotFromSelection();
 
+    // Practice tools: made with the window; the lesson's tools read when it
+    // becomes current, given to each video loaded, the place left kept.
+    void createPracticeTools();
+    void restorePractice();
+    void armPractice();
+    void keepPractice();
+    void showPracticeBadge();
+    long millisecondsOf(double units) const;
+    double unitsOf(long milliseconds) const;
+
     const BuildProfile& profile_;
     std::unique_ptr<WindowControls> controls_;
     std::function<void()> restartProgram_;
     bool loaded_ = false;
     int brokenLessonsPassed_ = 0;  // tells the latest pass-over from earlier ones
+    std::string practiceCode_;     // the lesson whose tools practice_ holds
+    PracticeSettings practice_;
+    std::optional<double> loopStartUnits_;  // A, while B is awaited
 };
 
 // Shows a control when `on`, hides it otherwise.

@@ -83,6 +83,7 @@ void frmSpell::Label2_Click()
 // stop_Click: the stop button.
 void frmSpell::stop_Click()
 {
+    rememberWhereLeft();
     FullScreenOn = 0;
     PlayOn = 0;
     Timer4->stop();

@@ -151,7 +151,8 @@ void frmSpell::Timer4_Timer()
         if (!videoLoaded(*MediaPlayer1))
             throw StepFailed{};  // nothing to step
         MediaPlayer1->setPosition(MediaPlayer1->position() + 1);
-        const bool atEnd = MediaPlayer1->position() + 1 > MediaPlayer1->length();
+        // A section loop wraps the steps from B to A: no end is reached.
+        const bool atEnd = !MediaPlayer1->hasLoop() && MediaPlayer1->position() + 1 > MediaPlayer1->length();
         if (atEnd && rotateAllOn()) {
             Timer4->stop();
             selectNextEntry(*this);  // at the last lesson this fails and stops
@@ -196,6 +197,7 @@ void frmSpell::Label4_Click()
 // Form_Unload: the window closes.
 void frmSpell::Form_Unload()
 {
+    rememberWhereLeft();
     MediaPlayer1->stop();
     stop_Click();
     Repoff();

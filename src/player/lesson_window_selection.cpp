@@ -61,6 +61,7 @@ void frmSpell::loadLessonPicture(const std::string& code)
 // List1_Click: a click on a lesson of the list, or a move to one.
 void frmSpell::List1_Click()
 {
+    rememberWhereLeft();
     withdrawFullScreenOffer();
     Timer4->stop();
 
@@ -82,6 +83,7 @@ void frmSpell::List1_Click()
     setSlotFromSelection();
     readCurrentRecord();
     pics();
+    restorePractice();
 
     MediaPlayer1->setContainerVisible(false);
     showControl(Image2, true);
@@ -133,6 +135,7 @@ enum class Direction { previous, next };
 
 static void leaveForNeighbour(frmSpell& w, Direction direction)
 {
+    w.rememberWhereLeft();
     w.FullScreenOn = 0;
     w.PlayOn = 0;
 
@@ -204,6 +207,7 @@ void frmSpell::PlayWindowed()
         passOverBrokenLesson();
         return;
     }
+    armPractice();
     MediaPlayer1->setContainerHeightTwips(profile_.videoSize.height);
     MediaPlayer1->setContainerWidthTwips(profile_.videoSize.width);
     MediaPlayer1->setPictureMode(VideoComponent::FittedMode);
@@ -217,6 +221,7 @@ void frmSpell::PlayFullScreen()
         passOverBrokenLesson();
         return;
     }
+    armPractice();
     announceToScreenReaders(*this, QStringLiteral("Full screen"));
     MediaPlayer1->setPictureMode(VideoComponent::FullScreenMode);
     MediaPlayer1->play();

@@ -8,6 +8,8 @@
 
 #include "builds/layout_column.h"
 #include "library/lesson_record.h"
+#include "demo_library.h"
+#include "support/frame_number.h"
 
 namespace kelvo::e2e {
 
@@ -26,6 +28,19 @@ const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view 
         if (row.name == name)
             return row;
     throw std::out_of_range(std::string(name));
+}
+
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile)
+{
+    demo::DemoOptions options;
+    options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
+    options.listPos = 0;
+    options.startFlag = "1";
+    if (!demo::writeDemoLibrary(session.root().path(), options))
+        return std::nullopt;
+    if (session.start(std::string(profile.ownExecutable)) <= 0)
+        return std::nullopt;
+    return windowWithRole(session, "frmSpell", std::chrono::seconds(20));
 }
 
 std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role, std::chrono::milliseconds timeout)
@@ -113,6 +128,30 @@ std::string slotCode(E2eSession& session, int slot)
 bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row, double scale)
 {
     return session.clickTwips(window, row.left + row.width / 2, row.top + row.height / 2, scale);
+}
+
+std::optional<std::vector<std::optional<int>>> filmFrameNumbers(E2eSession& session, const QRect& box, QSize frame,
+                                                                int rate, double seconds, int width)
+{
+    const int height = box.height() * width / box.width();
+    const auto film = session.runOnDisplay(
+        "ffmpeg",
+        {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate", QString::number(rate),
+         "-video_size", QStringLiteral("%1x%2").arg(box.width()).arg(box.height()), "-i",
+         QStringLiteral("%1+%2,%3").arg(QString::fromStdString(session.display())).arg(box.x()).arg(box.y()), "-t",
+         QString::number(seconds), "-vf", QStringLiteral("scale=%1:%2").arg(width).arg(height), "-f", "rawvideo",
+         "-pix_fmt", "rgb24", "-"},
+        std::chrono::milliseconds(int(seconds * 1000)) + std::chrono::seconds(27));
+    if (!film)
+        return std::nullopt;
+    const std::size_t pictureBytes = std::size_t(width) * std::size_t(height) * 3;
+    std::vector<std::optional<int>> numbers;
+    for (std::size_t at = 0; at + pictureBytes <= film->size(); at += pictureBytes) {
+        const QImage picture(reinterpret_cast<const uchar*>(film->data() + at), width, height, width * 3,
+                             QImage::Format_RGB888);
+        numbers.push_back(test::frameNumberIn(picture, frame));
+    }
+    return numbers;
 }
 
 }  // namespace kelvo::e2e

@@ -24,6 +24,12 @@ const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view 
 std::optional<std::string> windowWithRole(const E2eSession& session, const std::string& role,
                                           std::chrono::milliseconds timeout);
 
+// Starts a build of the session's root on a library of one lesson filmed as
+// cameras film it today (1080p H.264, a key frame every 10 s), "D-4", 8 s
+// long, straight into the lesson window; that window, or nothing when the
+// library could not be written or the window did not show.
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile);
+
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);
 // The on-screen box of a control of a window, in screen pixels, on a window
@@ -44,5 +50,13 @@ std::string slotCode(E2eSession& session, int slot);
 
 // Clicks the centre of a control of a window drawn `scale` times larger than laid out.
 bool clickControl(E2eSession& session, const std::string& window, const LayoutRow& row, double scale = 1);
+// Films a box of the screen with ffmpeg at `rate` pictures a second for
+// `seconds`, each picture scaled to `width` pixels across with the box's
+// shape, and reads the frame number every picture shows of a video of the
+// `frame` size (nothing where none can be read). Nothing when ffmpeg could
+// not film.
+std::optional<std::vector<std::optional<int>>> filmFrameNumbers(E2eSession& session, const QRect& box, QSize frame,
+                                                                int rate, double seconds, int width);
+
 
 }  // namespace kelvo::e2e

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "builds/layout_column.h"
-#include "demo_library.h"
 #include "e2e/e2e_session.h"
 #include "e2e/e2e_windows.h"
 #include "support/frame_number.h"
@@ -35,13 +34,7 @@ TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
     E2eSession session(profile().screenSize.width, profile().screenSize.height);
     ASSERT_TRUE(session.ready()) << "Xvfb did not start";
     ASSERT_TRUE(session.installExecutables());
-    demo::DemoOptions options;
-    options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
-    options.listPos = 0;
-    options.startFlag = "1";
-    ASSERT_TRUE(demo::writeDemoLibrary(session.root().path(), options));
-    ASSERT_GT(session.start(std::string(profile().ownExecutable)), 0);
-    const auto window = windowWithRole(session, "frmSpell", 20s);
+    const auto window = openHdLessonWindow(session, profile());
     ASSERT_TRUE(window) << "the lesson window did not show";
     const auto box = controlBox(session, *window, row("MediaPlayer1"));
     ASSERT_TRUE(box);
@@ -64,18 +57,9 @@ TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
     ASSERT_TRUE(clickControl(session, *window, row("SlowMotion")));
     std::this_thread::sleep_for(300ms);
 
-    const int filmHeight = box->height() * filmWidth / box->width();
-    const auto film = session.runOnDisplay(
-        "ffmpeg",
-        {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate", QString::number(filmRate),
-         "-video_size", QStringLiteral("%1x%2").arg(box->width()).arg(box->height()), "-i",
-         QStringLiteral("%1+%2,%3").arg(QString::fromStdString(session.display())).arg(box->x()).arg(box->y()), "-t",
-         QString::number(filmSeconds), "-vf", QStringLiteral("scale=%1:%2").arg(filmWidth).arg(filmHeight), "-f",
-         "rawvideo", "-pix_fmt", "rgb24", "-"},
-        30s);
+    const auto film = filmFrameNumbers(session, *box, frame, filmRate, filmSeconds, filmWidth);
     ASSERT_TRUE(film) << "ffmpeg could not film the screen";
-    const std::size_t pictureBytes = std::size_t(filmWidth) * std::size_t(filmHeight) * 3;
-    ASSERT_GE(film->size(), pictureBytes * std::size_t(filmRate * filmSeconds * 0.9));
+    ASSERT_GE(film->size(), std::size_t(filmRate * filmSeconds * 0.9));
 
     // Runs of pictures showing the same frame.
     struct Run {
@@ -84,10 +68,7 @@ TEST(HdSlowMotionOnScreen, FilmedFromTheScreenShowsEveryFrameInTurn)
     };
     std::vector<Run> runs;
     int unreadable = 0;
-    for (std::size_t at = 0; at + pictureBytes <= film->size(); at += pictureBytes) {
-        const QImage picture(reinterpret_cast<const uchar*>(film->data() + at), filmWidth, filmHeight, filmWidth * 3,
-                             QImage::Format_RGB888);
-        const auto number = test::frameNumberIn(picture, frame);
+    for (const std::optional<int>& number : *film) {
         if (!number) {
             ++unreadable;
             continue;

@@ -216,5 +216,168 @@ TYPED_TEST(VideoContract, MuteAndPictureModeRoundTrip)
     EXPECT_TRUE(video.mute()) << "mute holds across loads";
 }
 
+// ---- practice tools ----
+
+TYPED_TEST(VideoContract, MirrorAndPracticeSpeedAreKeptAcrossLoads)
+{
+    auto& video = *this->video;
+    EXPECT_FALSE(video.mirrored());
+    EXPECT_EQ(video.practiceSpeed(), 1.0);
+    struct Case {
+        double set, reads;
+    };
+    const Case speeds[] = {{0.5, 0.5}, {1.25, 1.25}, {0.1, VideoComponent::minPracticeSpeed},
+                           {9, VideoComponent::maxPracticeSpeed}, {0.75, 0.75}};
+    for (const Case& c : speeds) {
+        video.setPracticeSpeed(c.set);
+        EXPECT_EQ(video.practiceSpeed(), c.reads) << "set " << c.set;
+    }
+    video.setMirrored(true);
+    ASSERT_TRUE(video.setFile(this->lesson));
+    EXPECT_TRUE(video.mirrored());
+    EXPECT_EQ(video.practiceSpeed(), 0.75);
+    ASSERT_TRUE(video.setFile(QString()));
+    EXPECT_TRUE(video.mirrored());
+    video.setMirrored(false);
+    EXPECT_FALSE(video.mirrored());
+}
+
+TYPED_TEST(VideoContract, ALoopKeepsPositionsInsideItsSection)
+{
+    auto& video = *this->video;
+    video.setLoop(10, 31);
+    EXPECT_FALSE(video.hasLoop()) << "nothing loaded";
+
+    ASSERT_TRUE(video.setFile(this->lesson));
+    video.setPosition(40);
+    this->settle();
+    video.setLoop(31, 10);
+    ASSERT_TRUE(video.hasLoop());
+    EXPECT_EQ(video.loopStart(), 10);
+    EXPECT_EQ(video.loopEnd(), 31);
+    EXPECT_EQ(video.position(), 10) << "a position outside the section moves to its start";
+    struct Case {
+        double set, reads;
+    };
+    // Units 10 to 31 are frames 5 to 15: past frame 15 wraps to the start,
+    // before the start waits at it.
+    const Case cases[] = {{20, 20}, {31, 31}, {30, 30}, {32, 10}, {60, 10}, {11, 11}, {9, 10}, {-3, 10}};
+    for (const Case& c : cases) {
+        video.setPosition(c.set);
+        EXPECT_EQ(video.position(), c.reads) << "set " << c.set;
+        this->settle();
+    }
+    video.clearLoop();
+    EXPECT_FALSE(video.hasLoop());
+    video.setPosition(40);
+    this->settle();
+    EXPECT_EQ(video.position(), 40) << "free again";
+
+    video.setLoop(10, 31);
+    ASSERT_TRUE(video.setFile(this->lesson));
+    EXPECT_FALSE(video.hasLoop()) << "a load clears the loop";
+}
+
+TYPED_TEST(VideoContract, ALoopPlaysRoundWithoutEndUntilCleared)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    video.setLoop(20, 41);  // frames 10 to 20: 0.44 s a turn
+    video.play();
+    int turns = 0;
+    double last = video.position();
+    bool inside = true;
+    waitUntil(
+        [&] {
+            const double now = video.position();
+            inside = inside && now >= 20 && now <= 41;
+            turns += now < last ? 1 : 0;
+            last = now;
+            return false;
+        },
+        1500);
+    EXPECT_TRUE(inside);
+    EXPECT_GE(turns, 2);
+    EXPECT_EQ(video.playerState(), VideoComponent::Playing);
+    EXPECT_EQ(this->log.events, (std::vector<std::string>{"0->2"})) << "no end while the loop is set";
+
+    // A loop over the last frames, the file's end included, goes round as well.
+    video.setLoop(40, 50);
+    this->pass(800);
+    EXPECT_EQ(this->log.count("end"), 0);
+    EXPECT_EQ(video.playerState(), VideoComponent::Playing);
+
+    video.clearLoop();
+    ASSERT_TRUE(this->waitForEnds(1)) << "cleared, it plays on to the end";
+    this->pass(200);
+    EXPECT_EQ(this->log.events, (std::vector<std::string>{"0->2", "end", "2->0"}));
+}
+
+TYPED_TEST(VideoContract, StepFramePausesAndMovesExactlyOneFrame)
+{
+    auto& video = *this->video;
+    video.stepFrame(1);
+    EXPECT_EQ(video.position(), 0) << "nothing loaded";
+    ASSERT_TRUE(video.setFile(this->lesson));
+    video.play();
+    ASSERT_TRUE(waitUntil([&] { return video.position() >= 10; }));
+    video.stepFrame(1);
+    EXPECT_EQ(video.playerState(), VideoComponent::Paused);
+    this->settle();
+    const double from = video.position();
+    EXPECT_EQ(int(from) % 2, 0) << "a step lands on a frame's first unit";
+
+    struct Case {
+        double at;
+        int direction;
+        double reads;
+    };
+    const Case cases[] = {
+        {21, 1, 22}, {22, -1, 20}, {1, -1, 0}, {0, -1, 0}, {46, 1, 48}, {48, 1, 48}, {50, -1, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.at) + " step " + std::to_string(c.direction));
+        video.setPosition(c.at);
+        this->settle();
+        video.stepFrame(c.direction);
+        EXPECT_EQ(video.position(), c.reads) << "at once";
+        this->settle();
+        EXPECT_EQ(video.position(), c.reads);
+    }
+    // Inside a loop a step past its last frame wraps to its start, one before
+    // its start stays there.
+    video.setLoop(10, 31);
+    video.setPosition(30);
+    this->settle();
+    video.stepFrame(1);
+    EXPECT_EQ(video.position(), 10);
+    this->settle();
+    video.stepFrame(-1);
+    EXPECT_EQ(video.position(), 10);
+    this->settle();
+    this->pass(100);
+    EXPECT_EQ(this->log.events, (std::vector<std::string>{"0->2", "2->1"}));
+}
+
+TYPED_TEST(VideoContract, PracticeSpeedSetsThePaceOfPlay)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    for (const double speed : {0.5, 1.0}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        video.setPracticeSpeed(speed);
+        video.setPosition(0);
+        this->settle();
+        video.play();
+        ASSERT_TRUE(waitUntil([&] { return video.position() >= 4; }));
+        const double start = video.position();
+        this->pass(600);
+        const double frames = (video.position() - start) / 2;
+        // 0.6 s at 25 frames a second times the speed, give or take 2 frames.
+        EXPECT_NEAR(frames, 15 * speed, 2.5);
+        video.pause();
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

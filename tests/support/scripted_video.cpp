@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QTimer>
 
@@ -45,6 +46,7 @@ bool ScriptedVideo::setFile(const QString& path)
     log("setFile(" + path.toStdString() + ")");
     changeState(Stopped);
     position_ = 0;
+    loop_.reset();
     if (path.isEmpty()) {
         file_.clear();
         return true;
@@ -98,6 +100,8 @@ void ScriptedVideo::setPosition(double units)
     position_ = std::max(units, 0.0);
     if (length_ > 0)
         position_ = std::min(position_, length_);
+    if (loop_)
+        position_ = loop_->keep(position_);
 }
 
 void ScriptedVideo::setPositionUnit(int unit)
@@ -184,6 +188,54 @@ void ScriptedVideo::setContainerHeightTwips(int twips)
     kept_.setHeightTwips(twips, container_);
 }
 
+void ScriptedVideo::setMirrored(bool on)
+{
+    log("setMirrored(" + flag(on) + ")");
+    mirrored_ = on;
+}
+
+void ScriptedVideo::setPracticeSpeed(double speed)
+{
+    log("setPracticeSpeed(" + number(speed) + ")");
+    practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
+    setClockInterval();
+}
+
+void ScriptedVideo::setLoop(double aUnits, double bUnits)
+{
+    log("setLoop(" + number(aUnits) + "," + number(bUnits) + ")");
+    if (file_.isEmpty())
+        return;
+    loop_ = SectionLoop::make(aUnits, bUnits, length_);
+    if (loop_)
+        position_ = loop_->keep(position_);
+}
+
+void ScriptedVideo::clearLoop()
+{
+    log("clearLoop()");
+    loop_.reset();
+}
+
+long ScriptedVideo::lastFrame() const
+{
+    // While the length is unknown (0) any frame may follow.
+    return length_ > 0 ? std::max(long(length_ / 2) - 1, 0L) : std::numeric_limits<long>::max() - 1;
+}
+
+void ScriptedVideo::stepFrame(int direction)
+{
+    log("stepFrame(" + std::to_string(direction) + ")");
+    if (file_.isEmpty())
+        return;
+    changeState(Paused);
+    const long shown = std::min(long(std::floor(position_ / 2)), lastFrame());
+    const long target = std::clamp(shown + (direction < 0 ? -1 : 1), 0L, lastFrame());
+    position_ = double(target) * 2;
+    if (loop_)
+        position_ = loop_->keep(position_);
+}
+
 void ScriptedVideo::raiseStateChange(int newState)
 {
     const int oldState = state_;
@@ -208,11 +260,19 @@ void ScriptedVideo::playToEnd()
 void ScriptedVideo::runByItself(int msPerFrame)
 {
     runsByItself_ = true;
+    msPerFrame_ = msPerFrame;
     if (!clock_) {
         clock_ = new QTimer(this);
         connect(clock_, &QTimer::timeout, this, &ScriptedVideo::tick);
     }
-    clock_->start(msPerFrame);
+    setClockInterval();
+    clock_->start();
+}
+
+void ScriptedVideo::setClockInterval()
+{
+    if (clock_)
+        clock_->setInterval(std::max(1, int(std::lround(msPerFrame_ / practiceSpeed_))));
 }
 
 void ScriptedVideo::changeState(int state)
@@ -228,6 +288,10 @@ void ScriptedVideo::tick()
     if (state_ != Playing || file_.isEmpty())
         return;
     position_ = std::floor(position_ / 2) * 2 + 2;  // the next frame
+    if (loop_ && (!loop_->holds(position_) || (length_ > 0 && position_ >= length_))) {
+        position_ = loop_->a;  // round the section again, with no end
+        return;
+    }
     if (length_ > 0 && position_ >= length_) {
         // The end of the video: the last frame stays and the position reads
         // the length; the end is heard before the state change it brings.

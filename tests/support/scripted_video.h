@@ -6,6 +6,7 @@
 // while nothing is loaded) and raises its two events only when the test asks,
 // unless it is told to run by itself. Widget tests steer the lesson window's
 // rules with it; the media layer's contract suite holds it to the engine.
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include "media/kept_values.h"
+#include "media/section_loop.h"
 #include "media/video_component.h"
 #include "media/video_event_queue.h"
 
@@ -64,6 +66,17 @@ public:
     void setContainerHeightTwips(int twips) override;
     int containerWidthTwips() const override { return kept_.widthTwips; }
     int containerHeightTwips() const override { return kept_.heightTwips; }
+    void setMirrored(bool on) override;
+    bool mirrored() const override { return mirrored_; }
+    void setPracticeSpeed(double speed) override;
+    double practiceSpeed() const override { return practiceSpeed_; }
+    void setLoop(double aUnits, double bUnits) override;
+    void clearLoop() override;
+    bool hasLoop() const override { return loop_.has_value(); }
+    double loopStart() const override { return loop_ ? loop_->a : 0; }
+    double loopEnd() const override { return loop_ ? loop_->b : 0; }
+    void stepFrame(int direction) override;
+    double framesPerSecond() const override { return framesPerSecond_; }
 
     // ---- the call log: one readable line per call, in order ----
     // e.g. "setFile(/x/av/A-0.mpg)", "play()", "setFeature(22,false)",
@@ -83,6 +96,8 @@ public:
     void setPositionValue(double units) { position_ = units; }
     // The length of every file loaded; it reads 0 while nothing is loaded.
     void setLengthValue(double units) { length_ = units; }
+    // The frame rate it reports (25 unless told).
+    void setFramesPerSecond(double fps) { framesPerSecond_ = fps; }
     // Sets the state and raises the state-change event with the old and new state.
     void raiseStateChange(int newState);
     void raiseEndOfPlayback(int result = endResultMediaEnded);
@@ -97,7 +112,9 @@ public:
     // state-change event from the event loop; while it plays the position
     // moves on one frame (two units) every `msPerFrame`; and a play that
     // reaches the length ends there, with the end event and then the state
-    // change to stopped, both from the event loop.
+    // change to stopped, both from the event loop. The practice speed
+    // divides the time per frame; a loop set wraps the position from its
+    // last frame to its start, and never ends.
     void runByItself(int msPerFrame = 40);
 
 private:
@@ -105,6 +122,8 @@ private:
     // Every change of the state by a call on the component goes through here.
     void changeState(int state);
     void tick();
+    void setClockInterval();
+    long lastFrame() const;
 
     std::vector<std::string> calls_;
     std::set<QString> unloadable_;
@@ -117,10 +136,15 @@ private:
     bool mute_ = false;
     int pictureMode_ = FittedMode;
     bool rewindAtEnd_ = false;
+    bool mirrored_ = false;
+    double practiceSpeed_ = 1.0;
+    double framesPerSecond_ = 25;
+    std::optional<SectionLoop> loop_;
     KeptValues kept_;
     QPointer<QWidget> container_;
 
     bool runsByItself_ = false;
+    int msPerFrame_ = 40;
     QTimer* clock_ = nullptr;
     VideoEventQueue events_{*this};
 };

@@ -1,0 +1,200 @@
+// The lesson window's keys and practice tools in the installed kelvo1 under
+// Xvfb, on a lesson as cameras film it today (1080p H.264, a key frame every
+// 10 s), read back from the screen by the frame counter every frame carries:
+// Space plays and pauses, "," and "." step exactly one frame, "?" shows the
+// key sheet, M mirrors the same frame, "[" slows playback to half speed, L
+// loops a section and ends the loop; the lesson's practice file keeps them.
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "builds/layout_column.h"
+#include "e2e/e2e_session.h"
+#include "e2e/e2e_windows.h"
+#include "support/frame_number.h"
+#include "support/temp_install_root.h"
+
+namespace kelvo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const BuildProfile& profile() { return kelvo1Profile(); }
+
+QImage small(const QImage& picture)
+{
+    return picture.scaled(176, 99, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+// Mean difference of two pictures of one size, per channel, 0 to 255.
+double difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
+{
+    E2eSession session(profile().screenSize.width, profile().screenSize.height);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(session.installExecutables());
+    const auto window = openHdLessonWindow(session, profile());
+    ASSERT_TRUE(window) << "the lesson window did not show";
+    const auto box = controlBox(session, *window, rowNamed(profile().layoutColumn->lessonWindow, "MediaPlayer1"));
+    ASSERT_TRUE(box);
+
+    const QSize frame(1920, 1080);
+    QImage shot;
+    // The frame shown, read as it is and flipped left to right.
+    const auto frameShown = [&](bool flipped = false) -> std::optional<int> {
+        shot = screenImage(session);
+        if (shot.isNull())
+            return std::nullopt;
+        const QImage video = shot.copy(*box);
+        return test::frameNumberIn(flipped ? video.mirrored(true, false) : video, frame);
+    };
+    const auto key = [&](const char* name) { ASSERT_TRUE(session.key(*window, name)) << name; };
+    const auto waitForFrame = [&](int wanted, bool flipped = false) {
+        std::optional<int> shown;
+        return E2eSession::pollUntil(
+                   [&] {
+                       shown = frameShown(flipped);
+                       return shown == wanted;
+                   },
+                   5s)
+            ? testing::AssertionSuccess()
+            : testing::AssertionFailure() << "wanted frame " << wanted << ", saw " << shown.value_or(-1);
+    };
+    const auto practiceFile = [&] { return test::readWholeFile(session.root().file("av/D-4.practice")); };
+
+    // Space with no video loaded plays the lesson once; again, it pauses.
+    key("space");
+    std::optional<int> shown;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            shown = frameShown();
+            return shown && *shown >= 30;
+        },
+        20s))
+        << "the lesson did not play: last frame read " << shown.value_or(-1);
+    key("space");
+    int paused = -1;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            const auto first = frameShown();
+            std::this_thread::sleep_for(150ms);
+            const auto second = frameShown();
+            paused = second.value_or(-1);
+            return first && first == second;
+        },
+        5s))
+        << "Space did not pause";
+
+    // "." and "," step exactly one frame, on a file whose last key frame is far behind.
+    key("period");
+    ASSERT_TRUE(waitForFrame(paused + 1));
+    key("period");
+    ASSERT_TRUE(waitForFrame(paused + 2));
+    key("comma");
+    ASSERT_TRUE(waitForFrame(paused + 1));
+    const int f = paused + 1;
+
+    // "?" lays the key sheet over the video; the next key only closes it.
+    const QRect middle(box->center() - QPoint(60, 40), QSize(120, 80));
+    const QRgb before = averageColour(screenImage(session), middle);
+    key("question");
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] { return colourDistance(averageColour(screenImage(session), middle), before) > 60; }, 5s))
+        << "no key sheet over the video";
+    key("m");
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] { return colourDistance(averageColour(screenImage(session), middle), before) < 15; }, 5s))
+        << "the key sheet stayed";
+    EXPECT_TRUE(waitForFrame(f)) << "the key that closed the sheet did more";
+
+    // M: the same frame, mirrored: the picture is the one shown before, flipped.
+    const QImage plain = small(screenImage(session).copy(*box));
+    const QImage flipped = plain.mirrored(true, false);
+    ASSERT_GT(difference(plain, flipped), 5) << "a picture that reads the same flipped shows no mirror";
+    key("m");
+    ASSERT_TRUE(waitForFrame(f, true));
+    const double mirroredOff = difference(small(shot.copy(*box)), flipped);
+    RecordProperty("mirrored_against_flipped", std::to_string(mirroredOff));
+    RecordProperty("plain_against_flipped", std::to_string(difference(plain, flipped)));
+    EXPECT_LT(mirroredOff, 3);
+    EXPECT_NE(practiceFile().find("mirror yes\n"), std::string::npos) << practiceFile();
+    key("m");
+    ASSERT_TRUE(waitForFrame(f));
+
+    // Five steps down: half speed.
+    for (int step = 0; step < 5; ++step)
+        key("bracketleft");
+    EXPECT_NE(practiceFile().find("speed 0.5\n"), std::string::npos) << practiceFile();
+
+    // L at f, four frames on, L again: the loop runs from f to f + 4.
+    key("l");
+    for (int step = 1; step <= 4; ++step)
+        key("period");
+    ASSERT_TRUE(waitForFrame(f + 4));
+    key("l");
+    ASSERT_TRUE(waitForFrame(f)) << "the loop did not start at A";
+    key("space");
+    const auto film = filmFrameNumbers(session, *box, frame, 20, 2.5, 352);
+    ASSERT_TRUE(film) << "ffmpeg could not film the screen";
+    std::vector<int> seen;
+    for (const std::optional<int>& number : *film) {
+        if (number)
+            seen.push_back(*number);
+    }
+    ASSERT_GE(seen.size(), 25u);
+    int wraps = 0;
+    std::string frames;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        frames += std::to_string(seen[i]) + " ";
+        if (i > 0 && seen[i] < seen[i - 1])
+            ++wraps;
+    }
+    for (const int number : seen) {
+        EXPECT_GE(number, f) << frames;
+        EXPECT_LE(number, f + 4) << frames;
+    }
+    // Five frames at 12.5 a second: a turn takes 0.4 s.
+    EXPECT_GE(wraps, 3) << frames;
+    EXPECT_NE(practiceFile().find("\nloop "), std::string::npos) << practiceFile();
+
+    // L: the loop ends and playback goes on, at half speed: 12.5 frames a second.
+    key("l");
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            shown = frameShown();
+            return shown && *shown > f + 6;
+        },
+        5s))
+        << "playback did not go on past the loop: " << shown.value_or(-1);
+    const int from = *shown;
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(2s);
+    const auto to = frameShown();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ASSERT_TRUE(to);
+    const double rate = (*to - from) / seconds;
+    RecordProperty("frames_per_second_at_half_speed", std::to_string(rate));
+    EXPECT_GT(rate, 9.0);
+    EXPECT_LT(rate, 16.0);
+    EXPECT_EQ(practiceFile().find("\nloop "), std::string::npos) << practiceFile();
+}
+
+}  // namespace
+}  // namespace kelvo::e2e
