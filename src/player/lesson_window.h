@@ -10,6 +10,8 @@
 //   lesson_window_playback.cpp    play once, stop, pause, rewind, forward, mute, slow motion, full screen
 //   lesson_window_repeat.cpp      repeat one, rotate all, the media events, Timer4 (slow-motion tick), Repoff, exit, unload
 //   lesson_window_steps.cpp       the steps several handlers share (offer, notes editor, deletion prompt, unload)
+//   lesson_window_add.cpp         adding lessons: the list's menu (List1_ContextMenu, AddLessons_Click), drops, the run of dialogs
+//   lesson_add_dialog.h/.cpp      the dialog of one file being added: picture, code, description, Add, Skip, Cancel, copy progress
 //   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
 //   playback_steps.h              small helpers of the playback handlers
 #include <cstdint>
@@ -18,11 +20,14 @@
 #include <optional>
 #include <string>
 
+#include <QStringList>
+
 #include "ui/fixed_window.h"
 #include "builds/build_profile.h"
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
 
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -30,6 +35,7 @@ class QTimer;
 namespace kelvo {
 
 class LessonListBox;
+struct LessonAddSteps;
 class VideoComponent;
 class WindowControls;
 class WindowLabel;
@@ -157,6 +163,19 @@ public:
     bool repeatOneOn() const;
     bool slowMotionShown() const;
 
+    // ---- adding lessons (lesson_window_add.cpp) ----
+    void List1_ContextMenu(const QPoint& place);
+    void AddLessons_Click();
+    // Stops playback, then shows the add dialog for each file in turn until
+    // one is cancelled; when a lesson went in, reloads the window and selects
+    // the last one added.
+    void addLessonFiles(const QStringList& videos);
+    bool addingLessons() const;
+    // The file dialog of "Add lessons…" and the steps of the add dialogs;
+    // tests put their own in place.
+    void setChooseLessonFiles(std::function<QStringList()> choose) { chooseLessonFiles_ = std::move(choose); }
+    void setLessonAddSteps(LessonAddSteps steps);
+
     // The code in the lesson table at CurrentSlot; nothing when CurrentSlot is
     // outside 1 to 999.
     std::optional<std::string> currentCode() const;
@@ -165,6 +184,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Unloads the window and ends the close handling.
     void closeStep() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void bindControls();
@@ -172,6 +194,13 @@ private:
     void connectHandlers();
     // Wires the playback buttons, Timer4 and the media events; in lesson_window_playback.cpp.
     void connectPlaybackHandlers();
+    // Wires the list's menu and the drops; in lesson_window_add.cpp.
+    void connectAddHandlers();
+    // The lesson videos of a drop at a place of the client area: none
+    // unless the place lies on the list or the video area.
+    QStringList droppedLessonVideos(const QMimeData* data, const QPoint& place) const;
+    bool acceptsDropAt(const QPoint& place) const;
+    void selectLesson(const QString& code);
 
     // Reads record CurrentSlot into the record buffer and trims its code; a
     // record that cannot be read leaves the buffer as it was.
@@ -187,6 +216,9 @@ private:
     std::function<void()> restartProgram_;
     bool loaded_ = false;
     int brokenLessonsPassed_ = 0;  // tells the latest pass-over from earlier ones
+    std::function<QStringList()> chooseLessonFiles_;
+    std::unique_ptr<LessonAddSteps> lessonAddSteps_;
+    bool addingLessons_ = false;
 };
 
 // Shows a control when `on`, hides it otherwise.
