@@ -6,11 +6,15 @@
 #include "library/database_bytes.h"
 #include "library/lesson_deletion.h"
 #include "library/lesson_record.h"
+#include "library/library_lock.h"
 
 namespace kelvo {
 
 FileResult addSampleLessons(const LibraryFiles& samples, const LibraryFiles& library)
 {
+    const LibraryLock lock(library);
+    if (!lock.result())
+        return lock.result();
     // The sample database is read without opening it for writing: the program folder is read-only.
     const WholeFile sampleDatabase = readWholeDatabase(samples.database);
     if (!sampleDatabase.result)
