@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "intake/lesson_intake.h"
@@ -17,6 +18,7 @@
 #include "library/sample_lessons.h"
 #include "platform/code_page.h"
 #include "platform/install_paths.h"
+#include "platform/library_location.h"
 
 namespace {
 
@@ -226,10 +228,15 @@ int main(int argc, char** argv)
     if (!parsed.problem.empty())
         return usage(parsed.problem);
 
-    // A library named on the command line or by QORVAST_ROOT is used as it
-    // stands; the program's own is made and filled as its first start would.
-    if (!root && (run == add || run == importPackFile)) {
-        if (const FileResult prepared = prepareUserLibrary(); !prepared)
+    // An add or import into a folder named on the command line makes its wd/
+    // and av/; the program's own library is made and filled with the sample
+    // lessons as its first start would.
+    if (run == add || run == importPackFile) {
+        if (root && !QFileInfo(*root).isDir())
+            return refused("No such folder: " + root->toStdString());
+        const FileResult prepared =
+            root ? makeLibrary(QFile::encodeName(QDir(*root).absolutePath()).toStdString() + "/") : prepareUserLibrary();
+        if (!prepared)
             return refused(prepared.error);
     }
     return run(parsed, root ? filesUnder(*root) : LibraryFiles::installed());
