@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,24 +48,35 @@ LibraryLock::LibraryLock(const std::string& databasePath, int waitMs) : path_(li
         held_ = true;
         return;
     }
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        result_ = FileResult::failure("Cannot open the lock file " + path_ + ": " + std::strerror(errno));
-        heldLocks().erase(path_);
-        return;
-    }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        if (err != EWOULDBLOCK && err != EINTR) {
+    int fd = -1;
+    for (;;) {
+        fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            // No lock file can be made where no file can be made: the step
+            // goes on unlocked and meets the same reason at its own writes.
+            heldLocks().erase(path_);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before removed the file as it let go: a lock on the
+            // removed file guards nothing, so take the one now in its place.
+            struct stat opened {}, named {};
+            if (::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+                opened.st_ino == named.st_ino)
+                break;
             ::close(fd);
+            continue;
+        }
+        const int err = errno;
+        ::close(fd);
+        if (err != EWOULDBLOCK && err != EINTR) {
             heldLocks().erase(path_);
             result_ = FileResult::failure("Cannot lock " + path_ + ": " + std::strerror(err));
             return;
         }
         if (Clock::now() >= deadline) {
-            ::close(fd);
             heldLocks().erase(path_);
             result_ = FileResult::failure("Cannot lock " + path_ + ": another program kept changing the lessons for " +
                                           std::to_string(waitMs / 1000) + " seconds; nothing was changed");
@@ -86,6 +98,9 @@ LibraryLock::~LibraryLock()
     if (found == heldLocks().end())
         return;
     if (--found->second.holders == 0) {
+        // The file goes while still locked, so the library keeps no trace of
+        // its writers; the next writer makes it anew.
+        ::unlink(path_.c_str());
         ::flock(found->second.fd, LOCK_UN);
         ::close(found->second.fd);
         heldLocks().erase(found);

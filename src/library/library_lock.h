@@ -2,7 +2,9 @@
 // One writer of wd.ddt at a time: every read-modify-write of the database
 // (sort, deletion, list-position save, adding and importing lessons) holds an
 // exclusive advisory lock (flock) on wd/wd.lock for its whole step, so two
-// writers, windows or commands, never lose each other's change.
+// writers, windows or commands, never lose each other's change. The lock
+// file lives only while a writer holds it: the holder removes it as it lets
+// go, and a writer that finds it has locked a removed file tries again.
 //
 // The lock is re-entrant within one process: a step that already holds it
 // (the command's remove holds it across deletion, pack and sort) takes it
@@ -32,7 +34,10 @@ public:
     LibraryLock& operator=(const LibraryLock&) = delete;
 
     bool held() const { return held_; }
-    // Why the lock is not held ("" when it is): the lock file and the reason.
+    // A failure when another writer held the lock for the whole wait: the
+    // step must change nothing. A lock file that cannot be made at all (no
+    // wd/, a read-only wd/) is no failure: the step runs unlocked and meets
+    // the same reason at its own writes.
     const FileResult& result() const { return result_; }
 
 private:

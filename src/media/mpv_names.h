@@ -24,6 +24,8 @@ inline constexpr const char* optCache = "cache";
 inline constexpr const char* optDemuxerMaxBytes = "demuxer-max-bytes";
 inline constexpr const char* optDemuxerMaxBackBytes = "demuxer-max-back-bytes";
 inline constexpr const char* optDemuxerSeekableCache = "demuxer-seekable-cache";
+inline constexpr const char* optAudioTrack = "aid";
+inline constexpr const char* optSubtitleTrack = "sid";
 
 // Properties read, written or observed.
 inline constexpr const char* propPause = "pause";
@@ -48,6 +50,7 @@ inline constexpr const char* loadReplace = "replace";
 inline constexpr const char* cmdStop = "stop";
 inline constexpr const char* cmdSeek = "seek";
 inline constexpr const char* seekAbsoluteExact = "absolute+exact";
+inline constexpr const char* seekAbsolute = "absolute";
 inline constexpr const char* cmdFrameStep = "frame-step";
 
 // Values.
