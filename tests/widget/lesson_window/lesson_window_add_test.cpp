@@ -110,10 +110,10 @@ protected:
         writeWholeFile(incoming + name, "not a video\n");
         return incoming + name;
     }
-    QString selectedCode()
+    std::string selectedCode()
     {
         const int row = w().List1->listIndex();
-        return row < 0 ? QString() : w().List1->item(row)->text().section('\t', 0, 0).trimmed();
+        return row < 0 ? std::string() : w().List1->item(row)->text().section('\t', 0, 0).trimmed().toStdString();
     }
     // The files of av/ and the database, to show a run changed nothing.
     std::pair<std::vector<std::string>, std::string> library() const
@@ -209,12 +209,12 @@ TEST_F(AddLessons, PlaybackStopsFirstAndTheWindowReloadsOnTheLastLessonAdded)
     chosenFiles = {QString::fromStdString(video("D-4 Quickstep.mp4")), QString::fromStdString(video("clip.mp4"))};
 
     bool stoppedFirst = false;
-    QString offeredCode, offeredDescription;
+    std::string offeredCode, offeredDescription;
     DialogAnswers answers({[&](LessonAddDialog& d) {
                                stoppedFirst = harness->video().playerState() == VideoComponent::Stopped &&
                                               !w().MediaPlayer1->containerVisible();
-                               offeredCode = d.codeEdit()->text();
-                               offeredDescription = d.descriptionEdit()->text();
+                               offeredCode = d.codeEdit()->text().toStdString();
+                               offeredDescription = d.descriptionEdit()->text().toStdString();
                                d.addButton()->click();
                            },
                            addAs("E-5", "Own clip")});
@@ -222,17 +222,17 @@ TEST_F(AddLessons, PlaybackStopsFirstAndTheWindowReloadsOnTheLastLessonAdded)
 
     EXPECT_TRUE(stoppedFirst);
     // The first file's name gives code and description, taken as offered.
-    EXPECT_EQ(offeredCode, QStringLiteral("D-4"));
-    EXPECT_EQ(offeredDescription, QStringLiteral("Quickstep"));
+    EXPECT_EQ(offeredCode, "D-4");
+    EXPECT_EQ(offeredDescription, "Quickstep");
     const std::string database = harness->databaseBytes();
     EXPECT_EQ(slotCode(database, 4), "D-4");
     EXPECT_EQ(slotCode(database, 5), "E-5");
     EXPECT_TRUE(fileExists(harness->mediaFile("E-5.mp4")));
     EXPECT_TRUE(fileExists(harness->mediaFile("E-5.jpg")));
     EXPECT_EQ(w().List1->listCount(), 5);
-    EXPECT_EQ(selectedCode(), QStringLiteral("E-5"));
+    EXPECT_EQ(selectedCode(), "E-5");
     EXPECT_EQ(w().CurrentSlot, 5);
-    EXPECT_EQ(w().Label1->caption(), QStringLiteral("E-5"));
+    EXPECT_EQ(w().Label1->caption().trimmed().toStdString(), "E-5");
 }
 
 struct RefusalCase {
@@ -248,7 +248,7 @@ TEST_P(Refusals, ShowTheReasonAndKeepTheDialogOpenUntilAFixedAdd)
     const RefusalCase& c = GetParam();
     chosenFiles = {QString::fromStdString(video("clip.mp4"))};
     const auto before = library();
-    QString reason;
+    std::string reason;
     bool stayedOpen = false;
     std::pair<std::vector<std::string>, std::string> afterRefusal;
     DialogAnswers answers({[&](LessonAddDialog& d) {
@@ -256,17 +256,17 @@ TEST_P(Refusals, ShowTheReasonAndKeepTheDialogOpenUntilAFixedAdd)
         d.descriptionEdit()->setText(QString::fromUtf8(c.description));
         d.addButton()->click();
         stayedOpen = d.isVisible() && d.outcome() == LessonAddDialog::Outcome::Open;
-        reason = d.reasonLine()->isVisible() ? d.reasonLine()->text() : QString();
+        reason = d.reasonLine()->isVisible() ? d.reasonLine()->text().toStdString() : std::string();
         afterRefusal = library();
         addAs("F-6", "Fixed")(d);
     }});
     w().AddLessons_Click();
 
     EXPECT_TRUE(stayedOpen);
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(reason.empty());
     EXPECT_EQ(afterRefusal, before);
     EXPECT_EQ(slotCode(harness->databaseBytes(), 4), "F-6");
-    EXPECT_EQ(selectedCode(), QStringLiteral("F-6"));
+    EXPECT_EQ(selectedCode(), "F-6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, Refusals,
@@ -282,7 +282,7 @@ TEST_F(AddLessons, SkipGoesOnCancelEndsTheRunAndAFileThatIsNoVideoCanOnlyBeSkipp
     chosenFiles = {QString::fromStdString(textFile("notes.mp4")), QString::fromStdString(video("a.mp4")),
                    QString::fromStdString(video("b.mp4"))};
     const auto before = library();
-    const QString selectedBefore = selectedCode();
+    const std::string selectedBefore = selectedCode();
     bool addOffered = true;
     QString reason;
     DialogAnswers answers({[&](LessonAddDialog& d) {
@@ -333,7 +333,7 @@ TEST_F(AddLessons, TheDialogIsUsedByKeysAndNamesEveryControl)
     EXPECT_EQ(answers.videos.size(), 2u);
     EXPECT_EQ(slotCode(harness->databaseBytes(), 4), "G-7");
     EXPECT_EQ(slotCode(harness->databaseBytes(), 5), "1");
-    EXPECT_EQ(selectedCode(), QStringLiteral("G-7"));
+    EXPECT_EQ(selectedCode(), "G-7");
 }
 
 TEST_F(AddLessons, ABigCopyShowsItsProgressAndStoppingItLeavesNothing)
