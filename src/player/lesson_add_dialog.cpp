@@ -52,7 +52,9 @@ LessonAddDialog::LessonAddDialog(const QString& video, int fileNumber, int fileC
     // A file that is no lesson video can only be skipped.
     videoRefused_ = !inspection.refusal.empty();
     if (videoRefused_) {
-        add_->setEnabled(false);
+        setEditing(false);
+        skip_->setEnabled(true);
+        cancel_->setEnabled(true);
         skip_->setDefault(true);
         showRefusal(inspection.refusal);
         skip_->setFocus();
@@ -227,8 +229,6 @@ void LessonAddDialog::setEditing(bool on)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{code_, description_, add_, skip_, cancel_})
         control->setEnabled(on);
-    if (videoRefused_)
-        add_->setEnabled(false);
 }
 
 void LessonAddDialog::finish(Outcome outcome)
