@@ -64,6 +64,20 @@ LessonAddDialog::LessonAddDialog(const QString& video, int fileNumber, int fileC
     }
 }
 
+QLineEdit* LessonAddDialog::addField(QFormLayout& fields, const QString& name, const QString& caption, int maxLength,
+                                     const QString& accessibleName, const QString& rule)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(name);
+    field->setMaxLength(maxLength);
+    field->setAccessibleName(accessibleName);
+    field->setAccessibleDescription(rule);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(field);
+    fields.addRow(label, field);
+    return field;
+}
+
 void LessonAddDialog::buildControls(int fileNumber, int fileCount)
 {
     setWindowTitle(fileCount > 1 ? QStringLiteral("New lesson %1 of %2").arg(fileNumber).arg(fileCount)
@@ -81,25 +95,13 @@ void LessonAddDialog::buildControls(int fileNumber, int fileCount)
     picture_->setStyleSheet(QStringLiteral("background: black"));
     picture_->setAccessibleName(QStringLiteral("Picture the lesson will show"));
 
-    code_ = new QLineEdit(this);
-    code_->setObjectName(QStringLiteral("code"));
-    code_->setMaxLength(maxLessonCodeLength);
-    code_->setAccessibleName(QStringLiteral("Lesson code"));
-    code_->setAccessibleDescription(QStringLiteral("1 to 12 characters, the first a level letter A to I"));
-    code_->setPlaceholderText(QStringLiteral("A level letter A to I first, e.g. B-12"));
-    description_ = new QLineEdit(this);
-    description_->setObjectName(QStringLiteral("description"));
-    description_->setMaxLength(maxLessonDescriptionLength);
-    description_->setAccessibleName(QStringLiteral("Lesson description"));
-    description_->setAccessibleDescription(QStringLiteral("Up to 80 characters on one line"));
-
     auto* fields = new QFormLayout;
-    auto* codeCaption = new QLabel(QStringLiteral("&Code:"), this);
-    codeCaption->setBuddy(code_);
-    auto* descriptionCaption = new QLabel(QStringLiteral("&Description:"), this);
-    descriptionCaption->setBuddy(description_);
-    fields->addRow(codeCaption, code_);
-    fields->addRow(descriptionCaption, description_);
+    code_ = addField(*fields, QStringLiteral("code"), QStringLiteral("&Code:"), maxLessonCodeLength,
+                     QStringLiteral("Lesson code"), QStringLiteral("1 to 12 characters, the first a level letter A to I"));
+    code_->setPlaceholderText(QStringLiteral("A level letter A to I first, e.g. B-12"));
+    description_ = addField(*fields, QStringLiteral("description"), QStringLiteral("&Description:"),
+                            maxLessonDescriptionLength, QStringLiteral("Lesson description"),
+                            QStringLiteral("Up to 80 characters on one line"));
 
     reason_ = new QLabel(this);
     reason_->setObjectName(QStringLiteral("reason"));

@@ -18,6 +18,7 @@
 #include "intake/lesson_intake.h"
 #include "intake/video_inspection.h"
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -72,6 +73,9 @@ public slots:
 
 private:
     void buildControls(int fileNumber, int fileCount);
+    // A text field with its caption (whose mnemonic focuses it) as a row of the form.
+    QLineEdit* addField(QFormLayout& fields, const QString& name, const QString& caption, int maxLength,
+                        const QString& accessibleName, const QString& rule);
     void showRefusal(const std::string& reason);
     void setEditing(bool on);
     bool copyProgressed(std::uint64_t copied, std::uint64_t total);
