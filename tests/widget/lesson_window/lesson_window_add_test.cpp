@@ -145,6 +145,20 @@ TEST_F(AddLessons, TheListsMenuOffersAddLessonsWhichOpensTheFileDialog)
     // Nothing chosen: playback and the library are left as they were.
     EXPECT_EQ(harness->video().calls(), std::vector<std::string>{});
     EXPECT_EQ(library(), before);
+
+    // The keyboard's menu key, which the platform turns into a menu request
+    // for the list holding the focus, opens the same menu.
+    menu->close();
+    const auto menuShows = [this] {
+        for (QMenu* open : w().findChildren<QMenu*>(QStringLiteral("lessonListMenu")))
+            if (open->isVisible())
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(menuShows());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, w().List1->rect().center());
+    QApplication::sendEvent(w().List1, &menuKey);
+    EXPECT_TRUE(menuShows());
 }
 
 struct DropCase {
@@ -153,6 +167,7 @@ struct DropCase {
     const char* control;             // the drop lands on the middle of this control
     std::vector<std::string> offered;  // the files whose dialog opens
 };
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
 
 class Drops : public AddLessons, public ::testing::WithParamInterface<DropCase> {};
 
@@ -183,7 +198,8 @@ TEST_P(Drops, AreTakenOnlyForLessonVideosOnTheListOrTheVideoArea)
     DialogAnswers answers(std::vector<Answer>(c.offered.size(), skip));
     QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w(), &drop);
-    QTRY_VERIFY_WITH_TIMEOUT(answers.videos.size() == c.offered.size() && !w().addingLessons(), 10000);
+    // The dialogs run from the event loop once the drop has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.videos.size() == c.offered.size() && !w().addingLessons(); }, 10000));
     QTest::qWait(20);
     EXPECT_EQ(answers.videos, c.offered);
     EXPECT_EQ(fileDialogs, 0);
@@ -240,6 +256,7 @@ struct RefusalCase {
     const char* code;
     const char* description;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class Refusals : public AddLessons, public ::testing::WithParamInterface<RefusalCase> {};
 
