@@ -24,7 +24,6 @@ inline constexpr const char* optCache = "cache";
 inline constexpr const char* optDemuxerMaxBytes = "demuxer-max-bytes";
 inline constexpr const char* optDemuxerMaxBackBytes = "demuxer-max-back-bytes";
 inline constexpr const char* optDemuxerSeekableCache = "demuxer-seekable-cache";
-inline constexpr const char* optAudioTrack = "aid";
 inline constexpr const char* optSubtitleTrack = "sid";
 
 // Properties read, written or observed.

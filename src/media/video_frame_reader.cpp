@@ -28,7 +28,9 @@ struct VideoFrameReader::Private {
     Private()
         : engine({{mpv::optVideoOutput, mpv::renderToMemory},
                   {mpv::optKeepOpen, mpv::yes},
-                  {mpv::optAudioTrack, mpv::no},
+                  // Exact seeks on MPEG program streams land on the frame
+                  // asked for, not on the next key frame.
+                  {mpv::optHrSeekDemuxerOffset, "1"},
                   {mpv::optSubtitleTrack, mpv::no}},
                  QStringLiteral("null"), {[this](const mpv_event& event) { handle(event); }, {}})
     {

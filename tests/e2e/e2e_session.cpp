@@ -77,7 +77,7 @@ bool E2eSession::installExecutables()
     if (!prefix)
         return false;
     std::error_code error;
-    for (const char* name : {"kelvo", "kelvo1", "kelvo2"}) {
+    for (const char* name : {"kelvo", "kelvo1", "kelvo2", "kelvo-lessons"}) {
         fs::copy_file(fs::path(prefix) / name, fs::path(root_.path()) / name, fs::copy_options::overwrite_existing, error);
         if (error)
             return false;
