@@ -60,17 +60,17 @@ TEST(AddLessonsE2e, TheListsMenuAndTheDialogAddALessonByClicksAndKeys)
         << "the file dialog did not open";
 
     // The file's path typed into the dialog's name field; Enter (twice when
-    // the name completion takes the first) opens the lesson's dialog.
+    // the name completion takes the first) closes the file dialog, and the
+    // lesson's dialog opens once the video has been looked at.
     ASSERT_TRUE(session.runOnDisplay("xdotool", {"type", "--delay", "10", QString::fromStdString(video)}));
-    std::optional<std::string> lessonDialog;
     ASSERT_TRUE(E2eSession::pollUntil(
         [&] {
             session.runOnDisplay("xdotool", {"key", "Return"});
-            lessonDialog = session.findWindow("New lesson", 2s);
-            return lessonDialog.has_value();
+            return E2eSession::pollUntil([&] { return !session.findWindow("Add lessons", 0ms); }, 2s);
         },
-        15s))
-        << "the lesson's dialog did not open";
+        10s))
+        << "the file dialog did not take the file";
+    ASSERT_TRUE(session.findWindow("New lesson", 15s)) << "the lesson's dialog did not open";
 
     // The code and description come from the file name; Tab to the
     // description, replace it, Enter adds.
