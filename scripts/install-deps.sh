@@ -6,7 +6,7 @@
 set -eu
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libmpv-dev libgtest-dev libgmock-dev
 libbenchmark-dev ffmpeg fonts-liberation fonts-dejavu-core xvfb xdotool x11-utils imagemagick openbox
-libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin debootstrap libxcb-randr0-dev appstream"
+libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin debootstrap libxcb-randr0-dev appstream libarchive-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -7,6 +7,7 @@
 
 #include "library/database_bytes.h"
 #include "library/lesson_record.h"
+#include "library/library_lock.h"
 #include "library/record_file.h"
 #include "platform/install_paths.h"
 
@@ -99,6 +100,9 @@ FileResult emptyLessonSlot(int slot, const LibraryFiles& files)
     if (slot < 1 || slot > lessonSlotCount)
         return FileResult::failure("Cannot empty slot " + std::to_string(slot) + " of " + files.database +
                                    ": no such lesson slot");
+    const LibraryLock lock(files);
+    if (!lock.result())
+        return lock.result();
     WholeFile database = readWholeDatabase(files.database);
     if (!database.result)
         return database.result;
@@ -129,6 +133,9 @@ std::string packDatabase(const std::string& databaseBytes)
 
 FileResult PackFile(const LibraryFiles& files)
 {
+    const LibraryLock lock(files);
+    if (!lock.result())
+        return lock.result();
     const WholeFile database = readWholeDatabase(files.database);
     if (!database.result)
         return database.result;
@@ -143,6 +150,11 @@ FileResult PackFile(const LibraryFiles& files)
 SlotSearch removeLessonRecord(std::string_view trimmedCode, const LibraryFiles& files)
 {
     SlotSearch search;
+    const LibraryLock lock(files);
+    if (!lock.result()) {
+        search.result = lock.result();
+        return search;
+    }
     WholeFile database = readWholeDatabase(files.database);
     if (!database.result) {
         search.result = database.result;

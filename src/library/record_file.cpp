@@ -1,4 +1,5 @@
 #include "library/record_file.h"
+#include "library/library_lock.h"
 
 #include <QFileInfo>
 
@@ -118,6 +119,9 @@ int RecordFile::recordCount() const
 
 FileResult saveListPos(const std::string& databasePath, int index)
 {
+    const LibraryLock lock(databasePath);
+    if (!lock.result())
+        return lock.result();
     RecordFile file;
     if (auto opened = file.open(databasePath); !opened)
         return opened;

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QByteArray>
+
 #include "library/database_bytes.h"
 #include "library/lesson_deletion.h"
 #include "library/lesson_record.h"
+#include "library/library_lock.h"
+#include "platform/install_paths.h"
 
 namespace kelvo {
 
 FileResult addSampleLessons(const LibraryFiles& samples, const LibraryFiles& library)
 {
+    const LibraryLock lock(library);
+    if (!lock.result())
+        return lock.result();
     // The sample database is read without opening it for writing: the program folder is read-only.
     const WholeFile sampleDatabase = readWholeDatabase(samples.database);
     if (!sampleDatabase.result)
@@ -31,6 +38,26 @@ FileResult addSampleLessons(const LibraryFiles& samples, const LibraryFiles& lib
         database += record.bytes();
     }
     return replaceFileContents(library.database, database);
+}
+
+FileResult prepareUserLibrary()
+{
+    const LibraryLocation library = paths::lessonLibrary();
+    if (library.place != LibraryPlace::UserData)
+        return {};
+    std::error_code error;
+    const bool isNew = !std::filesystem::exists(paths::databaseFile(), error);
+    if (FileResult made = makeLibrary(library.folder); !made)
+        return made;
+    if (!isNew || qgetenv("KELVO_NO_SAMPLES") == "1")
+        return {};
+    const LibraryFiles samples = LibraryFiles::samples();
+    if (!std::filesystem::exists(samples.database, error))
+        return {};
+    if (FileResult filled = addSampleLessons(samples, LibraryFiles::installed()); !filled)
+        return FileResult::failure("Cannot fill the lesson library " + library.folder +
+                                   " with the sample lessons: " + filled.error);
+    return {};
 }
 
 }  // namespace kelvo

@@ -14,4 +14,12 @@ namespace kelvo {
 // leaves no database behind, so the next start fills again.
 FileResult addSampleLessons(const LibraryFiles& samples, const LibraryFiles& library);
 
+// This user's lesson library made ready for use: when the program keeps it
+// in the user's data folder, the folder, wd/ and av/ are made where missing
+// and a library without a database is filled with the program folder's
+// sample lessons (unless KELVO_NO_SAMPLES is "1"). A library named by
+// QORVAST_ROOT or kept in the program folder is used as it stands. The
+// error names the folder and the reason.
+FileResult prepareUserLibrary();
+
 }  // namespace kelvo

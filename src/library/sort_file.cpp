@@ -2,6 +2,7 @@
 
 #include "library/database_bytes.h"
 #include "library/line_order.h"
+#include "library/library_lock.h"
 
 namespace kelvo {
 
@@ -64,6 +65,9 @@ SortedDatabase sortDatabase(const std::string& databaseBytes)
 
 FileResult SortFile(const LibraryFiles& files)
 {
+    const LibraryLock lock(files);
+    if (!lock.result())
+        return lock.result();
     const WholeFile database = readWholeDatabase(files.database);
     if (!database.result)
         return database.result;

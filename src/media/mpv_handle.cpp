@@ -1,6 +1,7 @@
 #include "media/mpv_handle.h"
 
 #include <clocale>
+#include <dlfcn.h>
 #include <vector>
 
 #include <QMetaObject>
@@ -37,6 +38,41 @@ QByteArray plainAudioOutput(const QString& asked)
     return plainName.match(output).hasMatch() ? output.toUtf8() : QByteArray();
 }
 
+#define KELVO_MPV_FUNCTIONS(X) X(create) X(set_option_string) X(initialize) X(terminate_destroy) X(set_wakeup_callback) X(render_context_create) X(render_context_free) X(render_context_set_update_callback) X(render_context_update) X(render_context_render) X(wait_event) X(command) X(observe_property) X(set_property) X(set_property_string) X(get_property) X(get_property_string) X(free)
+
+// libmpv is opened on first use rather than linked, so a program that never
+// plays a video (kelvo-lessons listing the lessons) starts without loading
+// the engine and the two hundred libraries it brings. Every engine call goes
+// through this table; a library that cannot be opened leaves every engine
+// unstarted, as an engine that failed to start.
+struct MpvLibrary {
+#define KELVO_MPV_FUNCTION(name) decltype(&::mpv_##name) name = nullptr;
+    KELVO_MPV_FUNCTIONS(KELVO_MPV_FUNCTION)
+#undef KELVO_MPV_FUNCTION
+    bool loaded = false;
+
+    MpvLibrary()
+    {
+        void* handle = nullptr;
+        for (const char* name : {"libmpv.so.2", "libmpv.so.1", "libmpv.so"})
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+                break;
+        if (!handle)
+            return;
+        loaded = true;
+#define KELVO_MPV_FUNCTION(name)                                                         \
+    name = reinterpret_cast<decltype(name)>(::dlsym(handle, "mpv_" #name));              \
+    loaded = loaded && name != nullptr;
+        KELVO_MPV_FUNCTIONS(KELVO_MPV_FUNCTION)
+#undef KELVO_MPV_FUNCTION
+    }
+};
+
+const MpvLibrary& library()
+{
+    static const MpvLibrary opened;
+    return opened;
+}
 }  // namespace
 
 template <std::atomic<bool> MpvHandle::*queued, void (MpvHandle::*call)()>
@@ -53,32 +89,34 @@ MpvHandle::MpvHandle(std::initializer_list<Option> options, const QString& audio
     // libmpv parses numbers with the C library and refuses to start under a
     // locale whose decimal separator is not a point.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_ = mpv_create();
+    if (!library().loaded)
+        return;
+    mpv_ = library().create();
     if (!mpv_)
         return;
     for (const Option& option : embedded)
-        mpv_set_option_string(mpv_, option.name, option.value);
+        library().set_option_string(mpv_, option.name, option.value);
     for (const Option& option : options)
-        mpv_set_option_string(mpv_, option.name, option.value);
+        library().set_option_string(mpv_, option.name, option.value);
     if (const QByteArray output = plainAudioOutput(audioOutput); !output.isEmpty())
-        mpv_set_option_string(mpv_, mpv::optAudioOutput, output.constData());
-    if (mpv_initialize(mpv_) < 0) {
-        mpv_terminate_destroy(mpv_);
+        library().set_option_string(mpv_, mpv::optAudioOutput, output.constData());
+    if (library().initialize(mpv_) < 0) {
+        library().terminate_destroy(mpv_);
         mpv_ = nullptr;
         return;
     }
-    mpv_set_wakeup_callback(mpv_, &queueFromEngine<&MpvHandle::drainQueued_, &MpvHandle::drainEvents>, this);
+    library().set_wakeup_callback(mpv_, &queueFromEngine<&MpvHandle::drainQueued_, &MpvHandle::drainEvents>, this);
 }
 
 MpvHandle::~MpvHandle()
 {
     if (render_) {
-        mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-        mpv_render_context_free(render_);  // before the engine goes
+        library().render_context_set_update_callback(render_, nullptr, nullptr);
+        library().render_context_free(render_);  // before the engine goes
     }
     if (mpv_) {
-        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-        mpv_terminate_destroy(mpv_);
+        library().set_wakeup_callback(mpv_, nullptr, nullptr);
+        library().terminate_destroy(mpv_);
     }
 }
 
@@ -90,19 +128,19 @@ bool MpvHandle::startSoftwareRendering(std::function<void()> onFrame)
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+    if (library().render_context_create(&render_, mpv_, params) < 0) {
         render_ = nullptr;
         return false;
     }
     onFrame_ = std::move(onFrame);
-    mpv_render_context_set_update_callback(
+    library().render_context_set_update_callback(
         render_, &queueFromEngine<&MpvHandle::frameQueued_, &MpvHandle::deliverFrame>, this);
     return true;
 }
 
 bool MpvHandle::newFrameOffered()
 {
-    return render_ && (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME);
+    return render_ && (library().render_context_update(render_) & MPV_RENDER_UPDATE_FRAME);
 }
 
 bool MpvHandle::render(void* pixels, std::size_t stride, int width, int height)
@@ -119,14 +157,14 @@ bool MpvHandle::render(void* pixels, std::size_t stride, int width, int height)
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    return mpv_render_context_render(render_, params) >= 0;
+    return library().render_context_render(render_, params) >= 0;
 }
 
 void MpvHandle::drainEvents()
 {
     drainQueued_ = false;
     while (mpv_) {
-        mpv_event* event = mpv_wait_event(mpv_, 0);
+        mpv_event* event = library().wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         if (handlers_.event)
@@ -140,7 +178,7 @@ void MpvHandle::waitForEvent(double seconds)
 {
     if (!mpv_)
         return;
-    mpv_event* event = mpv_wait_event(mpv_, seconds);
+    mpv_event* event = library().wait_event(mpv_, seconds);
     if (event->event_id != MPV_EVENT_NONE && handlers_.event)
         handlers_.event(*event);
     if (frameQueued_)
@@ -160,29 +198,29 @@ bool MpvHandle::command(std::initializer_list<const char*> words)
         return false;
     std::vector<const char*> args(words);
     args.push_back(nullptr);
-    return mpv_command(mpv_, args.data()) >= 0;
+    return library().command(mpv_, args.data()) >= 0;
 }
 
 void MpvHandle::observeFlag(const char* name)
 {
     if (mpv_)
-        mpv_observe_property(mpv_, 0, name, MPV_FORMAT_FLAG);
+        library().observe_property(mpv_, 0, name, MPV_FORMAT_FLAG);
 }
 
 void MpvHandle::observeNumber(const char* name)
 {
     if (mpv_)
-        mpv_observe_property(mpv_, 0, name, MPV_FORMAT_DOUBLE);
+        library().observe_property(mpv_, 0, name, MPV_FORMAT_DOUBLE);
 }
 
 bool MpvHandle::setNumber(const char* name, double value)
 {
-    return mpv_ && mpv_set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) >= 0;
+    return mpv_ && library().set_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) >= 0;
 }
 
 bool MpvHandle::setText(const char* name, const char* value)
 {
-    return mpv_ && mpv_set_property_string(mpv_, name, value) >= 0;
+    return mpv_ && library().set_property_string(mpv_, name, value) >= 0;
 }
 
 void MpvHandle::setFlag(const char* name, bool on)
@@ -190,19 +228,19 @@ void MpvHandle::setFlag(const char* name, bool on)
     if (!mpv_)
         return;
     int flag = on ? 1 : 0;
-    mpv_set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+    library().set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
 }
 
 bool MpvHandle::flag(const char* name) const
 {
     int flag = 0;
-    return mpv_ && mpv_get_property(mpv_, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag;
+    return mpv_ && library().get_property(mpv_, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag;
 }
 
 std::optional<double> MpvHandle::number(const char* name) const
 {
     double value = 0;
-    if (!mpv_ || mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) < 0)
+    if (!mpv_ || library().get_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) < 0)
         return std::nullopt;
     return value;
 }
@@ -211,9 +249,9 @@ QByteArray MpvHandle::text(const char* name) const
 {
     if (!mpv_)
         return {};
-    char* value = mpv_get_property_string(mpv_, name);
+    char* value = library().get_property_string(mpv_, name);
     const QByteArray copy(value);
-    mpv_free(value);
+    library().free(value);
     return copy;
 }
 

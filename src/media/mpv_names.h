@@ -25,6 +25,7 @@ inline constexpr const char* optDemuxerMaxBytes = "demuxer-max-bytes";
 inline constexpr const char* optDemuxerMaxBackBytes = "demuxer-max-back-bytes";
 inline constexpr const char* optDemuxerSeekableCache = "demuxer-seekable-cache";
 inline constexpr const char* optAudioPitchCorrection = "audio-pitch-correction";
+inline constexpr const char* optSubtitleTrack = "sid";
 
 // Properties read, written or observed.
 inline constexpr const char* propPause = "pause";
@@ -53,6 +54,7 @@ inline constexpr const char* loadReplace = "replace";
 inline constexpr const char* cmdStop = "stop";
 inline constexpr const char* cmdSeek = "seek";
 inline constexpr const char* seekAbsoluteExact = "absolute+exact";
+inline constexpr const char* seekAbsolute = "absolute";
 inline constexpr const char* cmdFrameStep = "frame-step";
 
 // Values.

@@ -7,6 +7,7 @@
 #include "program/program_control.h"
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
+#include "player/lesson_add_dialog.h"
 #include "ui/lesson_list_box.h"
 #include "media/video_component.h"
 #include "ui/window_controls.h"
@@ -38,6 +39,7 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     connectHandlers();
     connectPlaybackHandlers();
     createPracticeTools();
+    connectAddHandlers();
 }
 
 frmSpell::~frmSpell() = default;

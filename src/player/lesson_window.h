@@ -13,6 +13,8 @@
 //   lesson_window_keys.cpp        the window's keys and the key sheet (?, F1)
 //   lesson_window_practice.cpp    practice tools: mirror, practice speed, loop A-B, frame steps, resume,
 //                                 the right-click menu on the video area, the badge, the per-lesson file
+//   lesson_window_add.cpp         adding lessons: the list's menu (List1_ContextMenu, AddLessons_Click), drops, the run of dialogs
+//   lesson_add_dialog.h/.cpp      the dialog of one file being added: picture, code, description, Add, Skip, Cancel, copy progress
 //   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
 //   playback_steps.h              small helpers of the playback handlers
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <string>
 
 #include <QRect>
+#include <QStringList>
 
 #include "ui/fixed_window.h"
 #include "builds/build_profile.h"
@@ -30,6 +33,7 @@
 #include "library/practice_file.h"
 
 class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -39,6 +43,7 @@ namespace kelvo {
 class CornerBadge;
 class KeySheet;
 class LessonListBox;
+struct LessonAddSteps;
 class VideoComponent;
 class WindowControls;
 class WindowLabel;
@@ -166,6 +171,19 @@ public:
     bool repeatOneOn() const;
     bool slowMotionShown() const;
 
+    // ---- adding lessons (lesson_window_add.cpp) ----
+    void List1_ContextMenu(const QPoint& place);
+    void AddLessons_Click();
+    // Stops playback, then shows the add dialog for each file in turn until
+    // one is cancelled; when a lesson went in, reloads the window and selects
+    // the last one added.
+    void addLessonFiles(const QStringList& videos);
+    bool addingLessons() const;
+    // The file dialog of "Add lessons…" and the steps of the add dialogs;
+    // tests put their own in place.
+    void setChooseLessonFiles(std::function<QStringList()> choose) { chooseLessonFiles_ = std::move(choose); }
+    void setLessonAddSteps(LessonAddSteps steps);
+
     // The code in the lesson table at CurrentSlot; nothing when CurrentSlot is
     // outside 1 to 999.
     std::optional<std::string> currentCode() const;
@@ -205,6 +223,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Unloads the window and ends the close handling.
     void closeStep() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void bindControls();
@@ -212,6 +233,13 @@ private:
     void connectHandlers();
     // Wires the playback buttons, Timer4 and the media events; in lesson_window_playback.cpp.
     void connectPlaybackHandlers();
+    // Wires the list's menu and the drops; in lesson_window_add.cpp.
+    void connectAddHandlers();
+    // The lesson videos of a drop at a place of the client area: none
+    // unless the place lies on the list or the video area.
+    QStringList droppedLessonVideos(const QMimeData* data, const QPoint& place) const;
+    bool acceptsDropAt(const QPoint& place) const;
+    void selectLesson(const QString& code);
 
     // Reads record CurrentSlot into the record buffer and trims its code; a
     // record that cannot be read leaves the buffer as it was.
@@ -240,6 +268,9 @@ private:
     std::string practiceCode_;     // the lesson whose tools practice_ holds
     PracticeSettings practice_;
     std::optional<double> loopStartUnits_;  // A, while B is awaited
+    std::function<QStringList()> chooseLessonFiles_;
+    std::unique_ptr<LessonAddSteps> lessonAddSteps_;
+    bool addingLessons_ = false;
 };
 
 // Shows a control when `on`, hides it otherwise.

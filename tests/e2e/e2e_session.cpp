@@ -78,7 +78,7 @@ bool E2eSession::installExecutables()
         return false;
     std::error_code error;
     // The three launchers and the program module they load.
-    for (const char* name : {"kelvo", "kelvo1", "kelvo2", "kelvo-program.so"}) {
+    for (const char* name : {"kelvo", "kelvo1", "kelvo2", "kelvo-program.so", "kelvo-lessons"}) {
         fs::copy_file(fs::path(prefix) / name, fs::path(root_.path()) / name, fs::copy_options::overwrite_existing, error);
         if (error)
             return false;

@@ -45,7 +45,7 @@ public:
     const std::string& display() const { return display_; }
     test::TempInstallRoot& root() { return root_; }
 
-    // Copies kelvo, kelvo1 and kelvo2 from the install prefix into the root.
+    // Copies kelvo, kelvo1, kelvo2 and kelvo-lessons from the install prefix into the root.
     bool installExecutables();
     // Starts an executable of the root as the user would; returns its pid.
     int start(const std::string& executable);

@@ -59,10 +59,11 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
     ASSERT_FALSE(deb.isEmpty());
 
     const std::string depends = run("dpkg-deb", {"--field", deb, "Depends"});
-    for (const char* package : {"libmpv2", "libqt6widgets6", "fonts-liberation", "qt6-qpa-plugins"})
+    for (const char* package : {"libmpv2", "libqt6widgets6", "fonts-liberation", "qt6-qpa-plugins", "libarchive13"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
     const std::string contents = run("dpkg-deb", {"--contents", deb});
     for (const char* file : {"./opt/qorvast/kelvo", "./opt/qorvast/kelvo1", "./opt/qorvast/kelvo2",
+                             "./opt/qorvast/kelvo-lessons", "./usr/share/man/man1/kelvo-lessons.1",
                              "./opt/qorvast/readme.txt", "./opt/qorvast/wv/ono.wav",
                              "./opt/qorvast/samples/wd/wd.ddt", "./opt/qorvast/samples/av/A-0.mpg",
                              "./opt/qorvast/samples/av/A-0.jpg", "./usr/share/applications/kelvo.desktop",
@@ -137,6 +138,8 @@ TEST(DebianRoot, TwoUsersInstallUseAndPurgeThePackage)
     }
     EXPECT_FALSE(fs::exists(program + "/wd"));
     EXPECT_FALSE(fs::exists(program + "/av"));
+    const RootCommand help = root.run({"/opt/qorvast/kelvo-lessons", "--help"});
+    EXPECT_TRUE(help.ok && help.output.find("Usage: kelvo-lessons") != std::string::npos) << help.output;
     EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/applications/kelvo.desktop")));
     EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/icons/hicolor/scalable/apps/kelvo.svg")));
 

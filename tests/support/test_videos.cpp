@@ -145,6 +145,12 @@ TestVideoInfo testVideoInfo(TestVideo which)
         recipe.phoneRotation = which == TestVideo::phoneRotated;
         return info(recipe, ".mp4");
     }
+    case TestVideo::fullHdMp4: {
+        VideoRecipe recipe = small(VideoCodec::h264, AudioCodec::aac);
+        recipe.width = 1920;
+        recipe.height = 1080;
+        return info(recipe, ".mp4");
+    }
     case TestVideo::brokenAudio: {
         VideoRecipe recipe = small(VideoCodec::h264, AudioCodec::aac);
         recipe.brokenAudio = true;

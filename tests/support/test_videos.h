@@ -29,6 +29,7 @@ enum class TestVideo {
     portrait,      // 360 x 640 upright, no rotation metadata
     phoneRotated,  // 360 x 640 upright, stored 640 x 360 turned, with the phones' rotation metadata
     brokenAudio,   // H.264 + an AAC track of which no packet decodes
+    fullHdMp4,     // 1920 x 1080 H.264 + AAC in MP4, 25 fps, 4 s
 };
 
 struct TestVideoInfo {

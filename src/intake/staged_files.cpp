@@ -1,0 +1,299 @@
+#include "intake/staged_files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "intake/lesson_rules.h"
+#include "library/database_bytes.h"
+#include "library/lesson_record.h"
+#include "library/library_lock.h"
+#include "platform/code_page.h"
+
+namespace kelvo {
+
+namespace {
+
+std::string systemReason(int err) { return std::strerror(err); }
+
+// The writer's process id of a temporary "<name>.tmp<pid>-<n>"; 0 for other names.
+pid_t writerOf(std::string_view name)
+{
+    const auto marker = name.rfind(".tmp");
+    if (marker == std::string_view::npos)
+        return 0;
+    const std::string_view tail = name.substr(marker + 4);
+    const auto dash = tail.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size() || dash > 9)
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (i == dash)
+            continue;
+        if (tail[i] < '0' || tail[i] > '9')
+            return 0;
+        if (i < dash)
+            pid = pid * 10 + (tail[i] - '0');
+    }
+    return pid;
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string temporaryFor(const std::string& target)
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
+}
+
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const pid_t writer = writerOf(entry->d_name);
+        if (writer <= 0 || writer == ::getpid())
+            continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(entries);
+}
+
+IntakeResult copyToTemporary(const std::string& source, const std::string& temporary, const CopyProgress& progress)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return IntakeResult::refused("Cannot read " + source + ": " + systemReason(errno));
+    struct stat status {};
+    if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(in);
+        return IntakeResult::refused("Cannot read " + source + ": not a regular file");
+    }
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return IntakeResult::refused("Cannot create " + temporary + ": " + systemReason(err));
+    }
+    const auto total = static_cast<std::uint64_t>(status.st_size);
+    std::uint64_t copied = 0;
+    IntakeResult result;
+    auto fail = [&](std::string what, int err) {
+        result = IntakeResult::refused(std::move(what) + ": " + systemReason(err));
+    };
+    // The kernel copies without a trip through this process where it can;
+    // a file system that cannot falls back to reading and writing.
+    constexpr std::size_t chunk = 8u << 20;
+    bool kernelCopy = true;
+    std::vector<char> buffer;
+    if (progress && !progress(0, total))
+        result = {IntakeOutcome::Cancelled, "The add was cancelled", 0};
+    while (result.done()) {
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (n < 0 && errno != EINTR) {
+                fail("Cannot copy " + source + " to " + temporary, errno);
+                break;
+            }
+        } else {
+            if (buffer.empty())
+                buffer.resize(1u << 20);
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got < 0 && errno != EINTR) {
+                fail("Cannot read " + source, errno);
+                break;
+            }
+            n = got;
+            for (ssize_t written = 0; got > 0 && written < got;) {
+                const ssize_t w = ::write(out, buffer.data() + written, static_cast<std::size_t>(got - written));
+                if (w < 0 && errno != EINTR) {
+                    fail("Cannot write " + temporary, errno);
+                    break;
+                }
+                written += w > 0 ? w : 0;
+            }
+            if (!result.done())
+                break;
+        }
+        if (n == 0)
+            break;
+        if (n > 0) {
+            copied += static_cast<std::uint64_t>(n);
+            if (progress && !progress(copied, total))
+                result = {IntakeOutcome::Cancelled, "The add was cancelled", 0};
+        }
+    }
+    if (result.done() && ::fsync(out) != 0)
+        fail("Cannot flush " + temporary, errno);
+    if (::close(out) != 0 && result.done())
+        fail("Cannot write " + temporary, errno);
+    ::close(in);
+    if (!result.done())
+        ::unlink(temporary.c_str());
+    return result;
+}
+
+IntakeResult writeTemporary(const std::string& temporary, std::string_view bytes)
+{
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0)
+        return IntakeResult::refused("Cannot create " + temporary + ": " + systemReason(errno));
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(out, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!err && ::fsync(out) != 0)
+        err = errno;
+    if (::close(out) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(temporary.c_str());
+        return IntakeResult::refused("Cannot write " + temporary + ": " + systemReason(err));
+    }
+    return {};
+}
+
+void discardStaged(const std::vector<StagedFile>& staged)
+{
+    for (const StagedFile& file : staged)
+        ::unlink(file.temporary.c_str());
+}
+
+DatabaseRead readDatabaseForIntake(const LibraryFiles& files)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(files.database, error)) {
+        if (!std::filesystem::is_directory(folderOf(files.database), error))
+            return {FileResult::failure("Cannot open " + files.database + ": the folder wd/ is missing"), {}};
+        return {};
+    }
+    WholeFile whole = readWholeDatabase(files.database);
+    return {whole.result, std::move(whole.bytes)};
+}
+
+std::vector<std::string> lessonCodesOf(const std::string& databaseBytes)
+{
+    const SlotImage image(databaseBytes);
+    std::vector<std::string> codes;
+    for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
+        const std::string code(trimCode(image.record(slot).code()));
+        if (code.empty() || code.front() != '1')
+            codes.push_back(code);
+    }
+    return codes;
+}
+
+int firstEmptySlot(const std::string& databaseBytes)
+{
+    const SlotImage image(databaseBytes);
+    for (int slot = 1; slot <= lessonSlotCount; ++slot) {
+        if (slot > image.slotsInFile())
+            return slot;
+        const std::string_view code = trimCode(image.record(slot).code());
+        if (!code.empty() && code.front() == '1')
+            return slot;
+    }
+    return 0;
+}
+
+IntakeResult commitLesson(const std::string& code, const std::string& description,
+                          const std::vector<StagedFile>& staged, const LibraryFiles& files)
+{
+    const LibraryLock lock(files);
+    if (!lock.result()) {
+        discardStaged(staged);
+        return IntakeResult::refused(lock.result().error);
+    }
+    const DatabaseRead database = readDatabaseForIntake(files);
+    if (!database.result) {
+        discardStaged(staged);
+        return IntakeResult::refused(database.result.error);
+    }
+    // Another writer may have added lessons since the checks.
+    if (std::string taken = codeRefusal(fromAnsi(code), lessonCodesOf(database.bytes)); !taken.empty()) {
+        discardStaged(staged);
+        return IntakeResult::refused(taken);
+    }
+    const int slot = firstEmptySlot(database.bytes);
+    if (slot == 0) {
+        discardStaged(staged);
+        return IntakeResult::refused("The library is full: all 999 slots hold lessons");
+    }
+
+    std::string bytes = database.bytes;
+    const std::size_t at = static_cast<std::size_t>(slot - 1) * LessonRecord::length;
+    LessonRecord record;
+    if (bytes.size() >= at + LessonRecord::length)
+        record = LessonRecord::fromBytes(std::string_view(bytes).substr(at, LessonRecord::length));
+    else
+        bytes.resize(at + LessonRecord::length, ' ');
+    record.setCode(code);
+    record.setDescription(description);
+    bytes.replace(at, LessonRecord::length, record.bytes());
+
+    std::vector<std::string> placed;
+    auto undo = [&](std::string reason) {
+        for (const std::string& target : placed)
+            ::unlink(target.c_str());
+        discardStaged(staged);
+        return IntakeResult::refused(std::move(reason));
+    };
+    for (const StagedFile& file : staged) {
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+            return undo("Cannot rename " + file.temporary + " to " + file.target + ": " + systemReason(errno));
+        placed.push_back(file.target);
+    }
+    if (!staged.empty())
+        syncFolder(folderOf(staged.front().target));
+    if (FileResult written = replaceFileContents(files.scratchCopy, bytes); !written)
+        return undo(written.error);
+    if (FileResult written = replaceFileContents(files.database, bytes); !written) {
+        replaceFileContents(files.scratchCopy, database.bytes);
+        return undo(written.error);
+    }
+    IntakeResult done;
+    done.slot = slot;
+    return done;
+}
+
+}  // namespace kelvo

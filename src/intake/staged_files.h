@@ -1,0 +1,59 @@
+#pragma once
+// How intake puts files into av/: each file is written whole to a temporary
+// name beside its target ("<target>.tmp<pid>-<n>", the form the atomic replace
+// uses), flushed, and renamed into place only when the lesson's record goes
+// in. A process killed half way leaves only temporaries, which the next
+// intake removes once their writer is gone.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intake/lesson_intake.h"
+
+namespace kelvo {
+
+std::string temporaryFor(const std::string& target);
+
+// Removes the temporaries in the folder whose writing process no longer runs.
+void removeStaleTemporaries(const std::string& folder);
+
+// Copies source to a new file `temporary` (never over an existing one) and
+// flushes it to disk. progress may cancel. A failure or a cancel removes the
+// temporary; the outcome says which.
+IntakeResult copyToTemporary(const std::string& source, const std::string& temporary, const CopyProgress& progress);
+
+// Writes bytes to a new file `temporary` and flushes it.
+IntakeResult writeTemporary(const std::string& temporary, std::string_view bytes);
+
+struct StagedFile {
+    std::string temporary;
+    std::string target;
+};
+
+// Removes every temporary still in place.
+void discardStaged(const std::vector<StagedFile>& staged);
+
+// The last step of an add, under the library lock: reads wd.ddt afresh,
+// refuses when another writer took the code meanwhile or filled the last
+// slot, renames the staged files into place, and writes the record into the
+// first empty slot (wc.ddt, then wd.ddt by the atomic replace). Any refusal
+// or failure removes every staged file, renamed or not, and leaves wd.ddt as
+// it was.
+IntakeResult commitLesson(const std::string& code, const std::string& description,
+                          const std::vector<StagedFile>& staged, const LibraryFiles& files);
+
+// The database as the intake reads it: a library without wd.ddt reads as
+// empty (its wd/ must exist).
+struct DatabaseRead {
+    FileResult result;
+    std::string bytes;
+};
+DatabaseRead readDatabaseForIntake(const LibraryFiles& files);
+
+// Slot of each lesson and its code, trimmed; an empty slot's code begins with "1".
+std::vector<std::string> lessonCodesOf(const std::string& databaseBytes);
+int firstEmptySlot(const std::string& databaseBytes);
+
+}  // namespace kelvo

@@ -1,0 +1,243 @@
+// kelvo-lessons: adds, lists, removes, exports and imports the lessons of a
+// lesson library from the command line, through the same code the lesson
+// window uses. Exit status: 0 done, 1 refused (one line on standard error
+// saying why; nothing changed), 2 wrong usage.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "intake/lesson_intake.h"
+#include "intake/lesson_pack.h"
+#include "library/library_files.h"
+#include "library/sample_lessons.h"
+#include "platform/code_page.h"
+#include "platform/install_paths.h"
+#include "platform/library_location.h"
+
+namespace {
+
+using namespace kelvo;
+
+constexpr int exitDone = 0, exitRefused = 1, exitUsage = 2;
+
+constexpr const char* usageText =
+    "Usage: kelvo-lessons [--root DIR] COMMAND ...\n"
+    "\n"
+    "  add VIDEO --code CODE --description TEXT [--picture IMAGE]\n"
+    "                      copy a video into the library as a new lesson\n"
+    "  list                one line per lesson: slot, TAB, code, TAB, description\n"
+    "  remove CODE         delete a lesson with its files, as the lesson window does\n"
+    "  export CODE... --output FILE.kelvo\n"
+    "                      write the lessons and their files into a lesson pack\n"
+    "  import FILE.kelvo   add every lesson of a lesson pack\n"
+    "\n"
+    "The library is DIR when --root is given, else the folder QORVAST_ROOT names,\n"
+    "else the one the program uses. Exit status: 0 done, 1 refused (the reason on\n"
+    "standard error, nothing changed), 2 wrong usage.\n";
+
+int usage(const std::string& problem)
+{
+    std::fprintf(stderr, "kelvo-lessons: %s\n%s", problem.c_str(), usageText);
+    return exitUsage;
+}
+
+int refused(const std::string& reason)
+{
+    std::fprintf(stderr, "kelvo-lessons: %s\n", reason.c_str());
+    return exitRefused;
+}
+
+std::string printable(const std::string& ansiBytes) { return fromAnsi(ansiBytes).toStdString(); }
+
+// The arguments after the command: options with their values, and the rest in order.
+struct Arguments {
+    std::vector<QString> words;
+    std::optional<QString> code, description, picture, output;
+    std::string problem;
+};
+
+Arguments parse(const QStringList& list, bool takesOptions)
+{
+    Arguments parsed;
+    const std::pair<const char*, std::optional<QString> Arguments::*> options[] = {
+        {"--code", &Arguments::code},
+        {"--description", &Arguments::description},
+        {"--picture", &Arguments::picture},
+        {"--output", &Arguments::output},
+    };
+    bool onlyWords = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& word = list[i];
+        if (onlyWords || !word.startsWith(u"--")) {
+            parsed.words.push_back(word);
+            continue;
+        }
+        if (word == u"--") {
+            onlyWords = true;
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, member] : options) {
+            if (word != QLatin1String(name))
+                continue;
+            known = true;
+            if (!takesOptions || i + 1 >= list.size()) {
+                parsed.problem = std::string(name) + (takesOptions ? " needs a value" : " is not an option here");
+                return parsed;
+            }
+            if (parsed.*member) {
+                parsed.problem = std::string(name) + " is given twice";
+                return parsed;
+            }
+            parsed.*member = list[++i];
+        }
+        if (!known) {
+            parsed.problem = "unknown option " + word.toStdString();
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+LibraryFiles filesUnder(const QString& root)
+{
+    const std::string folder = QFile::encodeName(QDir(root).absolutePath()).toStdString() + "/";
+    return {folder + "wd/wd.ddt", folder + "wd/wc.ddt", folder + "wd/we.ddt", folder + "av/"};
+}
+
+int add(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.size() != 1)
+        return usage("add takes one video file");
+    if (!args.code || !args.description)
+        return usage("add needs --code and --description");
+    if (args.output)
+        return usage("--output is not an option of add");
+    const LessonToAdd lesson{args.words.front(), *args.code, *args.description, args.picture.value_or(QString())};
+    const IntakeResult result = addLesson(lesson, {}, files);
+    if (!result.done())
+        return refused(result.reason);
+    std::printf("added %s in slot %d\n", args.code->toStdString().c_str(), result.slot);
+    return exitDone;
+}
+
+int list(const Arguments& args, const LibraryFiles& files)
+{
+    if (!args.words.empty() || args.code || args.description || args.picture || args.output)
+        return usage("list takes no arguments");
+    const LessonListing listing = listLessons(files);
+    if (!listing.result)
+        return refused(listing.result.error);
+    std::string out;
+    for (const ListedLesson& lesson : listing.lessons)
+        out += std::to_string(lesson.slot) + '\t' + printable(lesson.code) + '\t' + printable(lesson.description) + '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return exitDone;
+}
+
+int remove(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
+        return usage("remove takes one lesson code");
+    const IntakeResult result = removeLesson(args.words.front(), files);
+    if (!result.done())
+        return refused(result.reason);
+    if (!result.reason.empty())
+        std::fprintf(stderr, "kelvo-lessons: %s\n", result.reason.c_str());
+    std::printf("removed %s\n", args.words.front().toStdString().c_str());
+    return exitDone;
+}
+
+int exportPack(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.empty())
+        return usage("export takes one or more lesson codes");
+    if (!args.output)
+        return usage("export needs --output FILE.kelvo");
+    if (args.code || args.description || args.picture)
+        return usage("export takes only codes and --output");
+    const IntakeResult result = exportLessons(args.words, *args.output, files);
+    if (!result.done())
+        return refused(result.reason);
+    std::printf("exported %zu lessons to %s\n", args.words.size(), args.output->toStdString().c_str());
+    return exitDone;
+}
+
+int importPackFile(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
+        return usage("import takes one lesson pack");
+    const ImportReport report = importPack(args.words.front(), files);
+    if (!report.pack.done())
+        return refused(report.pack.reason);
+    for (const ImportedLesson& lesson : report.lessons) {
+        if (lesson.result.done())
+            std::printf("added %s in slot %d\n", lesson.code.toStdString().c_str(), lesson.result.slot);
+        else
+            std::fprintf(stderr, "kelvo-lessons: refused %s: %s\n", lesson.code.toStdString().c_str(),
+                         lesson.result.reason.c_str());
+    }
+    return report.allDone() ? exitDone : exitRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    std::optional<QString> root;
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == u"--help" || word == u"-h") {
+            std::fputs(usageText, stdout);
+            return exitDone;
+        }
+        if (word == u"--root") {
+            if (i + 1 >= arguments.size() || root)
+                return usage(root ? "--root is given twice" : "--root needs a folder");
+            root = arguments[++i];
+            continue;
+        }
+        rest.push_back(word);
+    }
+    if (rest.isEmpty())
+        return usage("no command given");
+    const QString command = rest.takeFirst();
+
+    using Run = int (*)(const Arguments&, const LibraryFiles&);
+    const std::pair<const char*, Run> commands[] = {
+        {"add", add}, {"list", list}, {"remove", remove}, {"export", exportPack}, {"import", importPackFile},
+    };
+    Run run = nullptr;
+    for (const auto& [name, function] : commands)
+        if (command == QLatin1String(name))
+            run = function;
+    if (!run)
+        return usage("unknown command " + command.toStdString());
+    const Arguments parsed = parse(rest, true);
+    if (!parsed.problem.empty())
+        return usage(parsed.problem);
+
+    // An add or import into a folder named on the command line makes its wd/
+    // and av/; the program's own library is made and filled with the sample
+    // lessons as its first start would.
+    if (run == add || run == importPackFile) {
+        if (root && !QFileInfo(*root).isDir())
+            return refused("No such folder: " + root->toStdString());
+        const FileResult prepared =
+            root ? makeLibrary(QFile::encodeName(QDir(*root).absolutePath()).toStdString() + "/") : prepareUserLibrary();
+        if (!prepared)
+            return refused(prepared.error);
+    }
+    return run(parsed, root ? filesUnder(*root) : LibraryFiles::installed());
+}
