@@ -171,16 +171,7 @@ TEST_P(FrameSteps, LandExactlyOnTheNextAndThePreviousFrame)
     test::showSized(video, QSize(480, 360));
     ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(GetParam().video))));
     video.setPosition(startFrame * 2);
-    const auto settledOn = [&](int frame) {
-        std::optional<int> shown;
-        waitUntil(
-            [&] {
-                shown = test::frameShownBy(video.container(), info.upright);
-                return video.seekSettled() && shown == frame;
-            },
-            5000);
-        return shown;
-    };
+    const auto settledOn = [&](int frame) { return test::settledFrame(video, frame, info.upright, 5000); };
     ASSERT_EQ(settledOn(startFrame), startFrame);
     video.play();  // a step from play pauses first
 
