@@ -334,6 +334,13 @@ struct LongGopLesson {
         if (const auto shown = frame(); shown && (presented.empty() || presented.back().second != *shown))
             presented.emplace_back(Clock::now(), *shown);
     }
+    // Waits for `frame` to be presented at or after `since`; the ms it took.
+    std::optional<double> msToPresent(int frame, Clock::time_point since)
+    {
+        if (!waitUntil([&] { return presentedAt(frame, since).has_value(); }, 5000))
+            return std::nullopt;
+        return std::chrono::duration<double, std::milli>(*presentedAt(frame, since) - since).count();
+    }
     // When `frame` was first presented at or after `since`.
     std::optional<Clock::time_point> presentedAt(int frame, Clock::time_point since) const
     {
@@ -418,12 +425,12 @@ void RewindLongGop(benchmark::State& state)
                     gop.lesson.window->Rewind_Click();
                 else
                     gop.lesson.window->Forward_Click();
-                if (!waitUntil([&] { return gop.presentedAt(target, start).has_value(); }, 5000)) {
+                const auto ms = gop.msToPresent(target, start);
+                if (!ms) {
                     state.SkipWithError("the jump's frame was not presented");
                     return;
                 }
-                const double ms = std::chrono::duration<double, std::milli>(*gop.presentedAt(target, start) - start).count();
-                (back ? rewinds : forwards).push_back(ms);
+                (back ? rewinds : forwards).push_back(*ms);
                 waitUntil([] { return false; }, 100);
             }
         }
@@ -451,12 +458,12 @@ void FrameStepLongGop(benchmark::State& state)
                 const int target = int(gop.lesson.player->position()) / 2 + direction;
                 const auto start = Clock::now();
                 gop.lesson.player->stepFrame(direction);
-                if (!waitUntil([&] { return gop.presentedAt(target % 256, start).has_value(); }, 5000)) {
+                const auto ms = gop.msToPresent(target % 256, start);
+                if (!ms) {
                     state.SkipWithError("the step's frame was not presented");
                     return;
                 }
-                const double ms = std::chrono::duration<double, std::milli>(*gop.presentedAt(target % 256, start) - start).count();
-                (direction > 0 ? forwards : backs).push_back(ms);
+                (direction > 0 ? forwards : backs).push_back(*ms);
                 waitUntil([] { return false; }, 60);  // about a held key's repeat
             }
         }

@@ -210,6 +210,7 @@ void MpvVideo::unload()
 {
     engine_.command({mpv::cmdStop});
     clearLoop();
+    playAfterMove_ = false;
     file_.clear();
     advance(EngineStep::Unload);
     move_ = Move::none;
@@ -257,8 +258,14 @@ void MpvVideo::play()
     } else if (stepping_ && move_ != Move::seek && hasSound()) {
         // While it held the picture the engine read ahead through the sound
         // at the steps' speed, up to the end of the file: a seek to the
-        // frame shown gives play its sound back. A seek under way does the same.
+        // frame shown gives play its sound back (a seek under way does the
+        // same). The engine plays once the seek is done, so that no frame it
+        // had decoded ahead shows before it.
         seekToFrame(frames::frameOfUnits(position(), frameCount()));
+        holdForSteps(false);
+        hold(EngineStep::Play, true);
+        playAfterMove_ = true;
+        return;
     }
     holdForSteps(false);
     hold(EngineStep::Play, false);
@@ -282,6 +289,7 @@ void MpvVideo::stop()
 {
     if (!loaded())
         return;
+    playAfterMove_ = false;
     engine_.setFlag(mpv::propPause, true);  // before the seek, so nothing plays on from the start
     holdForSteps(true);
     seekToStart();
@@ -291,6 +299,7 @@ void MpvVideo::stop()
 
 void MpvVideo::hold(EngineStep step, bool enginePaused)
 {
+    playAfterMove_ = false;
     advance(step);
     engine_.setFlag(mpv::propPause, enginePaused);
     noteState();
@@ -440,6 +449,8 @@ void MpvVideo::moveDone()
     move_ = Move::none;
     heldTime_ = engine_.number(mpv::propTimePos);
     heldFrame_ = moveTarget_;
+    if (std::exchange(playAfterMove_, false))
+        engine_.setFlag(mpv::propPause, false);
     if (const auto next = std::exchange(nextFrame_, std::nullopt))
         moveToFrame(*next);
 }

@@ -142,6 +142,7 @@ private:
     std::optional<double> heldTime_;    // time-pos of the picture the last move brought
     long heldFrame_ = 0;                // ... and its frame
     bool stepping_ = false;             // the engine is set up for steps: fast and silent
+    bool playAfterMove_ = false;        // play was asked while the move under way began: the engine plays when it is done
 
     bool mute_ = false;
     int pictureMode_ = FittedMode;

@@ -87,15 +87,7 @@ protected:
     std::optional<int> at(double units)
     {
         video.setPosition(units);
-        const int expected = int(units) / 2;
-        std::optional<int> shown;
-        waitUntil(
-            [&] {
-                shown = test::frameShownBy(video.container(), info.upright);
-                return video.seekSettled() && shown == expected;
-            },
-            5000);
-        return shown;
+        return test::settledFrame(video, int(units) / 2, info.upright, 5000);
     }
 
     test::TestVideoInfo info;

@@ -107,12 +107,17 @@ bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& d
 
 std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs)
 {
+    return settledFrame(video, expected, QSize(kelvo::demo::FrameCells::width, kelvo::demo::FrameCells::height), timeoutMs);
+}
+
+std::optional<int> settledFrame(MpvVideo& video, int expected, QSize upright, int timeoutMs)
+{
     std::optional<int> shown;
     waitUntil(
         [&] {
             if (!video.seekSettled())
                 return false;
-            shown = frameShownBy(video.container());
+            shown = frameShownBy(video.container(), upright);
             return shown == expected;
         },
         timeoutMs);

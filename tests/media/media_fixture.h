@@ -53,5 +53,7 @@ bool positionNeverGoesBack(const MpvVideo& video, const std::function<bool()>& d
 // Waits until the last exact seek is carried out and the picture shows the
 // frame; returns the frame shown then.
 std::optional<int> settledFrame(MpvVideo& video, int expected, int timeoutMs = 2000);
+// The same for a picture of `upright` shape.
+std::optional<int> settledFrame(MpvVideo& video, int expected, QSize upright, int timeoutMs);
 
 }  // namespace kelvo::test

@@ -123,9 +123,10 @@ TEST_F(Practice, HalfSpeedShowsTwelveAndAHalfFramesASecondWithTheSoundGoingOn)
     // Measured over 1.6 s of play: frames a second, and media seconds of
     // sound played a second.
     const auto measure = [&](double& framesPerSecond, double& soundPerSecond) {
+        const double from = video.position();
         video.play();
-        ASSERT_TRUE(waitUntil([&] { return video.audioTime().has_value(); }));
-        pass(200);
+        // Going: two frames on, with the sound's clock.
+        ASSERT_TRUE(waitUntil([&] { return video.position() >= from + 4 && video.audioTime().has_value(); }));
         const auto start = std::chrono::steady_clock::now();
         const double position = video.position();
         const double sound = video.audioTime().value_or(-1);
@@ -171,16 +172,7 @@ TEST_P(FrameSteps, LandExactlyOnTheNextAndThePreviousFrame)
     test::showSized(video, QSize(480, 360));
     ASSERT_TRUE(video.setFile(QString::fromStdString(test::todaysVideo(GetParam().video))));
     video.setPosition(startFrame * 2);
-    const auto settledOn = [&](int frame) {
-        std::optional<int> shown;
-        waitUntil(
-            [&] {
-                shown = test::frameShownBy(video.container(), info.upright);
-                return video.seekSettled() && shown == frame;
-            },
-            5000);
-        return shown;
-    };
+    const auto settledOn = [&](int frame) { return test::settledFrame(video, frame, info.upright, 5000); };
     ASSERT_EQ(settledOn(startFrame), startFrame);
     video.play();  // a step from play pauses first
 
