@@ -47,7 +47,7 @@ TEST_F(BrokenLessonInRotation, ShowsForTwoSecondsThenTheNextLessonPlays)
     EXPECT_EQ(p.w().List1->listIndex(), 1) << "the broken lesson's picture still shows";
     EXPECT_TRUE(p.w().rotateAllOn());
 
-    QTRY_COMPARE_WITH_TIMEOUT(p.w().List1->listIndex(), 2, passOverMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w().List1->listIndex() == 2; }, passOverMs)) << p.w().List1->listIndex();
     EXPECT_EQ(p.video().file().toStdString(), p.videoPath(PlaybackWindow::codeOfEntry(2)));
     EXPECT_EQ(p.video().playerState(), VideoComponent::Playing);
     EXPECT_TRUE(p.w().rotateAllOn());
@@ -59,7 +59,7 @@ TEST_F(BrokenLessonInRotation, AtTheLastLessonItStopsAsTheEndDoes)
     QTest::qWait(beforePassOverMs);
     EXPECT_TRUE(p.w().rotateAllOn());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!p.w().rotateAllOn(), passOverMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.w().rotateAllOn(); }, passOverMs));
     EXPECT_EQ(facesOf(p.w()), firstFaces());
     EXPECT_EQ(p.w().List1->listIndex(), lastEntry);
     EXPECT_TRUE(p.video().file().isEmpty());
@@ -82,7 +82,8 @@ TEST_F(BrokenLessonInRotation, InSlowMotionTheNextLessonIsStepped)
     ASSERT_TRUE(p.video().file().isEmpty());
     EXPECT_FALSE(p.w().Timer4->isActive()) << "nothing to step";
 
-    QTRY_COMPARE_WITH_TIMEOUT(p.w().List1->listIndex(), broken + 1, passOverMs + beforePassOverMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.w().List1->listIndex() == broken + 1; }, passOverMs + beforePassOverMs))
+        << p.w().List1->listIndex();
     EXPECT_EQ(p.video().file().toStdString(), p.videoPath(PlaybackWindow::codeOfEntry(broken + 1)));
     EXPECT_TRUE(p.w().Timer4->isActive());
     EXPECT_EQ(p.video().playerState(), VideoComponent::Paused);

@@ -232,7 +232,7 @@ TEST(SlowMotionTickErrors, RealTicksStepOneUnitEach)
     p.w().SlowMotion_Click();
     p.video().clearCalls();
     // Six ticks of 50 ms.
-    QTRY_VERIFY_WITH_TIMEOUT(p.video().position() >= 106, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.video().position() >= 106; }, 2000)) << p.video().position();
     EXPECT_EQ(p.video().calls().front(), "setPosition(101)");
     EXPECT_EQ(p.w().Timer4->interval(), 50);
     EXPECT_EQ(p.w().Timer4->timerType(), Qt::PreciseTimer);
