@@ -78,15 +78,15 @@ IntakeResult addLesson(const LessonToAdd& lesson, const CopyProgress& progress, 
     if (!jpeg)
         return IntakeResult::refused("Cannot make the lesson's picture as a JPEG image");
 
-    removeStaleTemporaries(files.mediaFolder);
+    removeStaleTemporaryFiles(files.mediaFolder);
     const std::string code = toAnsi(lesson.code);
     const std::string base = files.mediaFolder + paths::mediaName(code);
     std::vector<StagedFile> staged;
-    staged.push_back({temporaryFor(base + extension), base + extension});
+    staged.push_back({temporaryNameFor(base + extension), base + extension});
     if (IntakeResult copied = copyToTemporary(localPath(lesson.video), staged.back().temporary, progress);
         !copied.done())
         return copied;
-    staged.push_back({temporaryFor(base + ".jpg"), base + ".jpg"});
+    staged.push_back({temporaryNameFor(base + ".jpg"), base + ".jpg"});
     if (IntakeResult written = writeTemporary(staged.back().temporary, *jpeg); !written.done()) {
         discardStaged(staged);
         return written;
