@@ -1,5 +1,8 @@
 #include "intake/lesson_intake.h"
 
+#include <chrono>
+#include <future>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -69,24 +72,39 @@ IntakeResult addLesson(const LessonToAdd& lesson, const CopyProgress& progress, 
             return IntakeResult::refused(read.refusal);
         picture = std::move(read.picture);
     }
-    VideoInspection video = inspectLessonVideo(lesson.video);
-    if (!video.refusal.empty())
-        return IntakeResult::refused(video.refusal);
-    if (picture.isNull())
-        picture = std::move(video.picture);
-    const std::optional<std::string> jpeg = jpegBytes(picture);
-    if (!jpeg)
-        return IntakeResult::refused("Cannot make the lesson's picture as a JPEG image");
-
-    removeStaleTemporaries(files.mediaFolder);
+    // The engine looks at the video on a thread of its own while the copy
+    // runs, so the add takes about as long as the copy; a video it refuses
+    // stops the copy and the copy's temporary goes.
+    const std::shared_future<VideoInspection> looking =
+        std::async(std::launch::async, [path = lesson.video] { return inspectLessonVideo(path); }).share();
+    const auto refusedVideo = [&] {
+        return looking.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+               !looking.get().refusal.empty();
+    };
+    removeStaleTemporaryFiles(files.mediaFolder);
     const std::string code = toAnsi(lesson.code);
     const std::string base = files.mediaFolder + paths::mediaName(code);
     std::vector<StagedFile> staged;
-    staged.push_back({temporaryFor(base + extension), base + extension});
-    if (IntakeResult copied = copyToTemporary(localPath(lesson.video), staged.back().temporary, progress);
-        !copied.done())
+    staged.push_back({temporaryNameFor(base + extension), base + extension});
+    const IntakeResult copied =
+        copyToTemporary(localPath(lesson.video), staged.back().temporary, [&](std::uint64_t done, std::uint64_t total) {
+            return !refusedVideo() && (!progress || progress(done, total));
+        });
+    const VideoInspection& video = looking.get();
+    if (!video.refusal.empty()) {
+        discardStaged(staged);
+        return IntakeResult::refused(video.refusal);
+    }
+    if (!copied.done())
         return copied;
-    staged.push_back({temporaryFor(base + ".jpg"), base + ".jpg"});
+    if (picture.isNull())
+        picture = video.picture;
+    const std::optional<std::string> jpeg = jpegBytes(picture);
+    if (!jpeg) {
+        discardStaged(staged);
+        return IntakeResult::refused("Cannot make the lesson's picture as a JPEG image");
+    }
+    staged.push_back({temporaryNameFor(base + ".jpg"), base + ".jpg"});
     if (IntakeResult written = writeTemporary(staged.back().temporary, *jpeg); !written.done()) {
         discardStaged(staged);
         return written;

@@ -37,8 +37,9 @@ struct LessonToAdd {
     QString picture;      // an image file for av/<code>.jpg; empty: a frame of the video
 };
 
-// Adds one lesson: checks code, description, free slot, video and picture;
-// then writes, in this order, the video (av/<code>.<ext>), the picture
+// Adds one lesson: checks code, description, free slot, video and picture
+// (the engine looks at the video while it is copied to its temporary name);
+// then puts in place, in this order, the video (av/<code>.<ext>), the picture
 // (av/<code>.jpg) and the record in the first empty slot. Each file goes to a
 // temporary name first and is renamed into place; a refusal, a failure or a
 // cancel at any step removes what this add wrote and leaves wd.ddt byte for

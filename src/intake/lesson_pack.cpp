@@ -200,7 +200,7 @@ IntakeResult exportLessons(const std::vector<QString>& codes, const QString& pac
     }
 
     const std::string target = localPath(packPath);
-    const std::string temporary = temporaryFor(target);
+    const std::string temporary = temporaryNameFor(target);
     WriteArchive out;
     archive_write_set_format_pax_restricted(out.a);
     archive_write_add_filter_none(out.a);
@@ -414,7 +414,7 @@ IntakeResult addExtractedLesson(const PackLesson& lesson, std::vector<StagedFile
         if (!inspection.picture.save(&buffer, "jpg", 90))
             return refuse("Cannot make the lesson's picture as a JPEG image");
         const std::string target = files.mediaFolder + base + ".jpg";
-        staged.push_back({temporaryFor(target), target});
+        staged.push_back({temporaryNameFor(target), target});
         if (IntakeResult written = writeTemporary(staged.back().temporary, jpeg.toStdString()); !written.done()) {
             staged.pop_back();
             return refuse(written.reason);
@@ -466,7 +466,7 @@ ImportReport importPack(const QString& packPath, const LibraryFiles& files)
                           std::to_string(available) + " free");
 
     // Second pass: each file to a temporary name beside its place in av/.
-    removeStaleTemporaries(files.mediaFolder);
+    removeStaleTemporaryFiles(files.mediaFolder);
     OpenedPack second = openPack(path);
     if (!second.problem.empty())
         return refusePack(second.problem);
@@ -488,7 +488,7 @@ ImportReport importPack(const QString& packPath, const LibraryFiles& files)
         if (!failed[owner].empty())
             continue;
         const std::string target = files.mediaFolder + *name;
-        const std::string temporary = temporaryFor(target);
+        const std::string temporary = temporaryNameFor(target);
         if (IntakeResult written = extractEntry(second.in->a, temporary, archive_entry_size(entry)); !written.done()) {
             failed[owner] = written.reason;
             continue;

@@ -1,12 +1,9 @@
 #include "intake/staged_files.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,28 +18,6 @@ namespace kelvo {
 namespace {
 
 std::string systemReason(int err) { return std::strerror(err); }
-
-// The writer's process id of a temporary "<name>.tmp<pid>-<n>"; 0 for other names.
-pid_t writerOf(std::string_view name)
-{
-    const auto marker = name.rfind(".tmp");
-    if (marker == std::string_view::npos)
-        return 0;
-    const std::string_view tail = name.substr(marker + 4);
-    const auto dash = tail.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size() || dash > 9)
-        return 0;
-    pid_t pid = 0;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (i == dash)
-            continue;
-        if (tail[i] < '0' || tail[i] > '9')
-            return 0;
-        if (i < dash)
-            pid = pid * 10 + (tail[i] - '0');
-    }
-    return pid;
-}
 
 void syncFolder(const std::string& folder)
 {
@@ -60,31 +35,6 @@ std::string folderOf(const std::string& path)
 }
 
 }  // namespace
-
-std::string temporaryFor(const std::string& target)
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
-}
-
-void removeStaleTemporaries(const std::string& folder)
-{
-    DIR* entries = ::opendir(folder.c_str());
-    if (!entries)
-        return;
-    while (const dirent* entry = ::readdir(entries)) {
-        const pid_t writer = writerOf(entry->d_name);
-        if (writer <= 0 || writer == ::getpid())
-            continue;
-        if (::kill(writer, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string path = folder + entry->d_name;
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(path.c_str());
-    }
-    ::closedir(entries);
-}
 
 IntakeResult copyToTemporary(const std::string& source, const std::string& temporary, const CopyProgress& progress)
 {

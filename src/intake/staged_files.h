@@ -1,9 +1,9 @@
 #pragma once
 // How intake puts files into av/: each file is written whole to a temporary
-// name beside its target ("<target>.tmp<pid>-<n>", the form the atomic replace
+// name beside its target (temporaryNameFor, the form the atomic replace
 // uses), flushed, and renamed into place only when the lesson's record goes
 // in. A process killed half way leaves only temporaries, which the next
-// intake removes once their writer is gone.
+// intake removes once their writer is gone (removeStaleTemporaryFiles).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,11 +13,6 @@
 #include "intake/lesson_intake.h"
 
 namespace kelvo {
-
-std::string temporaryFor(const std::string& target);
-
-// Removes the temporaries in the folder whose writing process no longer runs.
-void removeStaleTemporaries(const std::string& folder);
 
 // Copies source to a new file `temporary` (never over an existing one) and
 // flushes it to disk. progress may cancel. A failure or a cancel removes the

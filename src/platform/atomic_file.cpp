@@ -44,11 +44,6 @@ int writeAll(int fd, std::string_view bytes)
     return done < bytes.size() ? ENOSPC : 0;
 }
 
-std::string temporaryNameFor(const std::string& target)
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
-}
 
 // The process id in a temporary name of temporaryNameFor's form for the file
 // `base` ("<base>.tmp<pid>-<number>"); 0 when the name has another form.
@@ -77,20 +72,17 @@ pid_t writerOfTemporary(std::string_view name, std::string_view base)
     return pid;
 }
 
-// A process killed during a replacement (power loss, SIGKILL) leaves its
-// temporary file behind. Each replacement removes those of its target whose
-// writer no longer runs, so they cannot pile up and fill the disk; a live
-// writer's file (another instance of the program) is left alone.
-void removeStaleTemporaries(const std::string& target)
+void removeStaleTemporaries(const std::string& folder, std::optional<std::string_view> base)
 {
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     DIR* entries = ::opendir(folder.c_str());
     if (!entries)
         return;
     while (const dirent* entry = ::readdir(entries)) {
-        const pid_t writer = writerOfTemporary(entry->d_name, base);
+        const std::string_view name(entry->d_name);
+        const auto marker = name.rfind(".tmp");
+        if (marker == std::string_view::npos)
+            continue;
+        const pid_t writer = writerOfTemporary(name, base.value_or(name.substr(0, marker)));
         if (writer <= 0 || writer == ::getpid())
             continue;
         if (::kill(writer, 0) == 0 || errno != ESRCH)
@@ -103,7 +95,27 @@ void removeStaleTemporaries(const std::string& target)
     ::closedir(entries);
 }
 
+// A process killed during a replacement (power loss, SIGKILL) leaves its
+// temporary file behind. Each replacement removes those of its target whose
+// writer no longer runs, so they cannot pile up and fill the disk; a live
+// writer's file (another instance of the program) is left alone.
+void removeStaleTemporaries(const std::string& target)
+{
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    removeStaleTemporaries(folder, base);
+}
+
 }  // namespace
+
+std::string temporaryNameFor(const std::string& target)
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) { removeStaleTemporaries(folder, std::nullopt); }
 
 FileResult replaceFileContents(const std::string& target, std::string_view bytes)
 {

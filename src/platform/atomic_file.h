@@ -19,6 +19,14 @@ struct FileResult {
 
 FileResult replaceFileContents(const std::string& target, std::string_view bytes);
 
+// The temporary name a file is written under before its rename:
+// "<target>.tmp<pid>-<n>", unique to this process and this call.
+std::string temporaryNameFor(const std::string& target);
+
+// Removes from a folder (ending in a separator) every temporary of that form
+// whose writing process has ended; a live writer's files stay.
+void removeStaleTemporaryFiles(const std::string& folder);
+
 // Whole-file copy of source over target through replaceFileContents.
 FileResult copyFileOver(const std::string& source, const std::string& target);
 

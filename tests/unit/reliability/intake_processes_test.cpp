@@ -165,10 +165,11 @@ TEST(IntakeKill, AKillAtAnyMomentOfAnAddLeavesTheOldOrNewDatabaseAndTheNextAddSu
         (found == before ? killedOld : killedNew) += 1;
         expectEveryRecordHasItsFiles(root.path(), sources);
 
-        const ProgramRun next = runProgram(command, addArguments(root.path(), small, "E-1"));
-        ASSERT_EQ(next.status, 0) << next.err;
+        // The next add, in this process: it clears what the killed one left.
+        const IntakeResult next = addLesson({QString::fromStdString(small), "E-1", "Next", {}}, {}, files);
+        ASSERT_TRUE(next.done()) << next.reason;
         expectEveryRecordHasItsFiles(root.path(), sources);
-        EXPECT_TRUE(temporaryFilesIn(root.file("av")).empty()) << "the next add clears what the killed one left";
+        EXPECT_TRUE(temporaryFilesIn(root.file("av")).empty());
     }
     std::cout << "killed with the old database " << killedOld << " times, with the new " << killedNew << std::endl;
 }
