@@ -1,5 +1,7 @@
 #include "ui/key_sheet.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,7 +14,7 @@ KeySheet::KeySheet(const QString& name, const Rows& rows, QWidget* window)
 {
     setObjectName(name);
     setAccessibleName(QStringLiteral("Keys"));
-    setStyleSheet(QStringLiteral("QFrame#%1 { background: rgba(20, 20, 20, 225); border: 1px solid #a0a0a0; }"
+    setStyleSheet(QStringLiteral("QFrame#%1 { background: rgb(24, 24, 24); border: 1px solid #a0a0a0; }"
                                  " QLabel { color: white; background: transparent; }")
                       .arg(name));
     auto* grid = new QGridLayout(this);
@@ -31,6 +33,8 @@ KeySheet::KeySheet(const QString& name, const Rows& rows, QWidget* window)
         grid->addWidget(keyLabel, line, 0, Qt::AlignRight | Qt::AlignTop);
         auto* doesLabel = new QLabel(does, this);
         doesLabel->setWordWrap(true);
+        // A wrapped label asks for little width; this keeps each line readable.
+        doesLabel->setMinimumWidth(doesLabel->fontMetrics().averageCharWidth() * 36);
         grid->addWidget(doesLabel, line, 1, Qt::AlignLeft | Qt::AlignTop);
         ++line;
     }
@@ -42,7 +46,11 @@ KeySheet::KeySheet(const QString& name, const Rows& rows, QWidget* window)
 
 void KeySheet::open(const QRect& area)
 {
-    const QSize wanted = sizeHint().boundedTo(area.size());
+    // Wrapped lines need their height for the width the sheet gets, which
+    // the plain size hint does not give.
+    const int width = std::min(sizeHint().width(), area.width());
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    const QSize wanted = QSize(width, height).boundedTo(area.size());
     setGeometry(QRect(QPoint(area.left() + (area.width() - wanted.width()) / 2,
                              area.top() + (area.height() - wanted.height()) / 2),
                       wanted));
