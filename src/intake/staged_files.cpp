@@ -179,7 +179,8 @@ int firstEmptySlot(const std::string& databaseBytes)
     for (int slot = 1; slot <= lessonSlotCount; ++slot) {
         if (slot > image.slotsInFile())
             return slot;
-        const std::string_view code = trimCode(image.record(slot).code());
+        // A copy: the record is a temporary and its code would not outlive this line.
+        const std::string code(trimCode(image.record(slot).code()));
         if (!code.empty() && code.front() == '1')
             return slot;
     }
