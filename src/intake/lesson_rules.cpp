@@ -99,10 +99,15 @@ SuggestedLesson suggestLesson(const QString& videoFileName, const std::vector<st
     return suggested;
 }
 
+namespace {
+
+const QStringList mpegStreams = {"mpg", "mpeg", "vob", "ts", "mts", "m2ts"};
+
+}  // namespace
+
 std::string storedVideoExtension(const QString& videoFileName)
 {
     const QString suffix = QFileInfo(videoFileName).suffix().toLower();
-    static const QStringList mpegStreams = {"mpg", "mpeg", "vob", "ts", "mts", "m2ts"};
     if (mpegStreams.contains(suffix))
         return ".mpg";
     const std::string extension = "." + suffix.toStdString();
@@ -110,6 +115,20 @@ std::string storedVideoExtension(const QString& videoFileName)
         if (known == extension)
             return extension;
     return {};
+}
+
+const QStringList& addableVideoExtensions()
+{
+    static const QStringList all = [] {
+        QStringList extensions = mpegStreams;
+        for (const std::string_view known : paths::lessonVideoExtensions) {
+            const QString name = QString::fromLatin1(known.data() + 1, qsizetype(known.size() - 1));
+            if (!extensions.contains(name))
+                extensions << name;
+        }
+        return extensions;
+    }();
+    return all;
 }
 
 }  // namespace kelvo

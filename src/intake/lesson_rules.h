@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvo {
 
@@ -40,5 +41,9 @@ SuggestedLesson suggestLesson(const QString& videoFileName, const std::vector<st
 // .m2ts), the lower-case extension for the other lesson containers (.mp4
 // .m4v .mkv .webm .mov .avi), "" for anything else.
 std::string storedVideoExtension(const QString& videoFileName);
+
+// Every extension (lower case, without the dot) storedVideoExtension takes:
+// the MPEG streams first, then the other lesson containers.
+const QStringList& addableVideoExtensions();
 
 }  // namespace kelvo

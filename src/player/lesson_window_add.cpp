@@ -31,13 +31,9 @@ bool isLessonVideo(const QString& path) { return !storedVideoExtension(QFileInfo
 // The dialog's filter: every container a lesson's video may come in.
 QString videoFileFilter()
 {
-    static const char* const extensions[] = {"mpg", "mpeg", "vob", "ts",  "mts", "m2ts", "mp4",
-                                             "m4v", "mkv",  "webm", "mov", "avi"};
     QStringList patterns;
-    for (const char* extension : extensions) {
-        patterns << QStringLiteral("*.%1").arg(QLatin1String(extension));
-        patterns << QStringLiteral("*.%1").arg(QLatin1String(extension).toString().toUpper());
-    }
+    for (const QString& extension : addableVideoExtensions())
+        patterns << QStringLiteral("*.%1").arg(extension) << QStringLiteral("*.%1").arg(extension.toUpper());
     return QStringLiteral("Lesson videos (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
 }
 
