@@ -56,18 +56,31 @@ TEST_P(TodaysForms, LoadsReportsItsLengthAndPlaysToItsEnd)
         << "shown " << frameShown(video, info.upright).value_or(-1);
     video.play();
     std::vector<int> frames;
+    const auto noteFrameShown = [&] {
+        if (const auto frame = frameShown(video, info.upright); frame && (frames.empty() || frames.back() != *frame))
+            frames.push_back(*frame);
+    };
     const bool positionsGoOn = test::positionNeverGoesBack(
         video,
         [&] {
-            if (const auto frame = frameShown(video, info.upright); frame && (frames.empty() || frames.back() != *frame))
-                frames.push_back(*frame);
+            noteFrameShown();
             return ended;
         },
         4000);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(positionsGoOn);
+    // On a busy machine the engine may drop the last frame for being late and
+    // draws it again when it pauses at the end, a moment after the end is
+    // reported: the picture comes to the last frame and stays there.
+    const int last = (info.frames - 1) % 256;
+    waitUntil(
+        [&] {
+            noteFrameShown();
+            return !frames.empty() && frames.back() == last;
+        },
+        1000);
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back(), (info.frames - 1) % 256) << "the last frame stays";
+    EXPECT_EQ(frames.back(), last) << "the last frame stays";
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end())) << "frames in order";
     EXPECT_EQ(video.position(), video.length());
 }
