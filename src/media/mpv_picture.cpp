@@ -91,6 +91,8 @@ void MpvPicture::showFullScreen()
         connect(fullScreen_, &MpvVideoSurface::escapePressed, this, &MpvPicture::escapePressed);
         fullScreen_->setMirrored(mirrored_);
     }
+    // Keys other than Esc go on to the window the picture left.
+    fullScreen_->setKeyTarget(surface_ ? surface_->window() : nullptr);
     QScreen* screen = surface_ && surface_->window() ? surface_->window()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         fullScreen_->setGeometry(screen->geometry());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -91,6 +92,15 @@ void MpvVideoSurface::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         emit escapePressed();
         return;
+    }
+    if (keyTarget_ && keyTarget_ != this) {
+        QKeyEvent handed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                         event->count());
+        QCoreApplication::sendEvent(keyTarget_, &handed);
+        if (handed.isAccepted()) {
+            event->accept();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

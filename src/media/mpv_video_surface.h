@@ -2,12 +2,14 @@
 // The plain widget that shows the video: libmpv's software renderer draws each
 // frame into this widget's own memory buffer, and paintEvent copies that buffer
 // to the screen. It works with or without a display, and grab() returns the
-// frame shown. The same class serves as the full-screen window, which is the
-// one place the video takes a key: Esc.
+// frame shown. The same class serves as the full-screen window, which takes
+// one key of its own, Esc, and hands every other key to the window the video
+// came from, so that the lesson window's keys work in full screen too.
 #include <cstddef>
 #include <memory>
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 namespace kelvo {
@@ -34,6 +36,9 @@ public:
     // other way round, so nothing is decoded or rendered again.
     void setMirrored(bool on);
     bool mirrored() const { return mirrored_; }
+    // The widget that gets the keys this one does not take (none: they go
+    // the usual way, to the parents).
+    void setKeyTarget(QWidget* target) { keyTarget_ = target; }
 
 signals:
     void resized();
@@ -52,6 +57,7 @@ private:
     QImage image_;  // wraps buffer_
     bool hasFrame_ = false;
     bool mirrored_ = false;
+    QPointer<QWidget> keyTarget_;
 };
 
 }  // namespace kelvo

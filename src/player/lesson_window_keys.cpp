@@ -38,6 +38,10 @@ const KeySheet::Rows& keyRows()
 
 void frmSpell::showKeySheet()
 {
+    // The sheet is drawn over the window's video area, which the full-screen
+    // picture covers.
+    if (MediaPlayer1->pictureMode() == VideoComponent::FullScreenMode)
+        return;
     if (!keySheet)
         keySheet = new KeySheet(QStringLiteral("keySheet"), keyRows(), this);
     keySheet->open(videoArea());

@@ -1,7 +1,11 @@
 // Full screen on the real engine: the picture moves to its own top-level
 // window over the whole screen, Esc brings it back to the container, and an
-// unload ends full screen unless the same step loads the next video.
+// unload ends full screen unless the same step loads the next video; other
+// keys pressed in full screen reach the window the picture came from.
+#include <vector>
+
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +19,23 @@ namespace {
 using test::frameShownBy;
 using test::waitUntil;
 
+// A window that takes Space and M, as the lesson window takes its keys.
+class KeyWindow : public QWidget {
+public:
+    std::vector<int> taken;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_M) {
+            taken.push_back(event->key());
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
 class FullScreen : public ::testing::Test {
 protected:
     FullScreen() : video(nullptr, {QStringLiteral("null")})
@@ -25,7 +46,7 @@ protected:
         video.setContainerEnabled(false);
         window.show();
     }
-    QWidget window;
+    KeyWindow window;
     MpvVideo video;
 };
 
@@ -50,6 +71,28 @@ TEST_F(FullScreen, ShowsThePictureOverTheScreenAndEscReturns)
     EXPECT_TRUE(full->isHidden());
     EXPECT_EQ(video.container()->parentWidget(), &window) << "the container stays in its window";
     EXPECT_EQ(frameShownBy(video.container()), 30);
+}
+
+TEST_F(FullScreen, HandsTheWindowItsKeysAndKeepsEsc)
+{
+    ASSERT_TRUE(video.setFile(QString::fromStdString(test::lessonVideo(1.0))));
+    video.setPictureMode(VideoComponent::FullScreenMode);
+    QWidget* full = video.fullScreenWindow();
+    ASSERT_NE(full, nullptr);
+
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(full, &space);
+    EXPECT_TRUE(space.isAccepted()) << "the window took it";
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(full, &letter);
+    EXPECT_FALSE(letter.isAccepted()) << "a key the window does not take stays untaken";
+    QTest::keyClick(full, Qt::Key_M);
+    EXPECT_EQ(window.taken, (std::vector<int>{Qt::Key_Space, Qt::Key_M}));
+    EXPECT_EQ(video.pictureMode(), VideoComponent::FullScreenMode);
+
+    QTest::keyClick(full, Qt::Key_Escape);
+    EXPECT_EQ(video.pictureMode(), VideoComponent::FittedMode);
+    EXPECT_EQ(window.taken.size(), 2u) << "Esc stays the full-screen window's own";
 }
 
 TEST_F(FullScreen, StaysAcrossAnUnloadFollowedByTheNextLoadInOneStep)
