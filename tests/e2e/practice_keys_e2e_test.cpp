@@ -4,6 +4,7 @@
 // Space plays and pauses, "," and "." step exactly one frame, "?" shows the
 // key sheet, M mirrors the same frame, "[" slows playback to half speed, L
 // loops a section and ends the loop; the lesson's practice file keeps them.
+// In full screen the same keys work and Esc returns to the window.
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -194,6 +195,82 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
     EXPECT_GT(rate, 9.0);
     EXPECT_LT(rate, 16.0);
     EXPECT_EQ(practiceFile().find("\nloop "), std::string::npos) << practiceFile();
+}
+
+TEST(PracticeKeysOnScreen, WorkInFullScreen)
+{
+    E2eSession session(profile().screenSize.width, profile().screenSize.height);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(session.installExecutables());
+    const auto window = openHdLessonWindow(session, profile());
+    ASSERT_TRUE(window) << "the lesson window did not show";
+    const auto& rows = profile().layoutColumn->lessonWindow;
+    const auto box = controlBox(session, *window, rowNamed(rows, "MediaPlayer1"));
+    ASSERT_TRUE(box);
+
+    const QSize frame(1920, 1080);
+    // The frame the whole screen shows.
+    const auto screenFrame = [&]() -> std::optional<int> {
+        const QImage shot = screenImage(session);
+        return shot.isNull() ? std::nullopt : test::frameNumberIn(shot, frame);
+    };
+    // Keys go to whichever window has the focus: the full-screen picture's.
+    const auto key = [&](const char* name) {
+        ASSERT_TRUE(session.runOnDisplay("xdotool", {"key", QString::fromLatin1(name)})) << name;
+    };
+
+    // The full-screen button, then a click on its offer: the lesson plays full screen.
+    ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenLabel")));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenEsc")));
+    std::optional<int> shown;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            shown = screenFrame();
+            return shown && *shown >= 10;
+        },
+        20s))
+        << "the lesson did not play full screen: last frame read " << shown.value_or(-1);
+
+    key("space");
+    int paused = -1;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            const auto first = screenFrame();
+            std::this_thread::sleep_for(150ms);
+            const auto second = screenFrame();
+            paused = second.value_or(-1);
+            return first && first == second;
+        },
+        5s))
+        << "Space did not pause in full screen";
+    key("period");
+    ASSERT_TRUE(E2eSession::pollUntil([&] { return screenFrame() == paused + 1; }, 5s))
+        << "\".\" did not step one frame in full screen";
+
+    // M: the same frame over the whole screen, flipped left to right.
+    const QImage before = screenImage(session);
+    ASSERT_FALSE(before.isNull());
+    key("m");
+    QImage after;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            after = screenImage(session);
+            return !after.isNull() && difference(small(after), small(before.mirrored(true, false))) < 10;
+        },
+        5s))
+        << "M did not mirror the full-screen picture";
+    EXPECT_GT(difference(small(after), small(before)), 20) << "the picture did not change";
+
+    // Esc: back in the window, paused on the same frame, still mirrored.
+    key("Escape");
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            const QImage shot = screenImage(session);
+            return !shot.isNull() && test::frameNumberIn(shot.copy(*box).mirrored(true, false), frame) == paused + 1;
+        },
+        5s))
+        << "Esc did not return to the window";
 }
 
 }  // namespace
