@@ -156,7 +156,8 @@ TEST_F(AddLessons, TheListsMenuOffersAddLessonsWhichOpensTheFileDialog)
         return false;
     };
     ASSERT_FALSE(menuShows());
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, w().List1->rect().center());
+    const QPoint centre = w().List1->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, w().List1->mapToGlobal(centre));
     QApplication::sendEvent(w().List1, &menuKey);
     EXPECT_TRUE(menuShows());
 }
