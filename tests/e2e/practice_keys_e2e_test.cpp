@@ -7,6 +7,7 @@
 // In full screen the same keys work and Esc returns to the window.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -46,6 +47,38 @@ double difference(const QImage& a, const QImage& b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+using FrameRead = std::function<std::optional<int>()>;
+
+// Waits until `read` gives frame `least` or a later one.
+testing::AssertionResult playsOnTo(const FrameRead& read, int least)
+{
+    std::optional<int> shown;
+    if (E2eSession::pollUntil(
+            [&] {
+                shown = read();
+                return shown && *shown >= least;
+            },
+            20s))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the lesson did not play: last frame read " << shown.value_or(-1);
+}
+
+// Waits until two reads 150 ms apart give the same frame: the frame it stands on.
+std::optional<int> standingFrame(const FrameRead& read)
+{
+    std::optional<int> standing;
+    E2eSession::pollUntil(
+        [&] {
+            const auto first = read();
+            std::this_thread::sleep_for(150ms);
+            const auto second = read();
+            standing = first && first == second ? second : std::nullopt;
+            return standing.has_value();
+        },
+        5s);
+    return standing;
+}
+
 TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
 {
     E2eSession session(profile().screenSize.width, profile().screenSize.height);
@@ -82,26 +115,11 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
 
     // Space with no video loaded plays the lesson once; again, it pauses.
     key("space");
-    std::optional<int> shown;
-    ASSERT_TRUE(E2eSession::pollUntil(
-        [&] {
-            shown = frameShown();
-            return shown && *shown >= 30;
-        },
-        20s))
-        << "the lesson did not play: last frame read " << shown.value_or(-1);
+    ASSERT_TRUE(playsOnTo([&] { return frameShown(); }, 30));
     key("space");
-    int paused = -1;
-    ASSERT_TRUE(E2eSession::pollUntil(
-        [&] {
-            const auto first = frameShown();
-            std::this_thread::sleep_for(150ms);
-            const auto second = frameShown();
-            paused = second.value_or(-1);
-            return first && first == second;
-        },
-        5s))
-        << "Space did not pause";
+    const auto still = standingFrame([&] { return frameShown(); });
+    ASSERT_TRUE(still) << "Space did not pause";
+    const int paused = *still;
 
     // "." and "," step exactly one frame, on a file whose last key frame is far behind.
     key("period");
@@ -177,6 +195,7 @@ TEST(PracticeKeysOnScreen, PlayStepMirrorSlowAndLoopTheHdLesson)
 
     // L: the loop ends and playback goes on, at half speed: 12.5 frames a second.
     key("l");
+    std::optional<int> shown;
     ASSERT_TRUE(E2eSession::pollUntil(
         [&] {
             shown = frameShown();
@@ -223,27 +242,12 @@ TEST(PracticeKeysOnScreen, WorkInFullScreen)
     ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenLabel")));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenEsc")));
-    std::optional<int> shown;
-    ASSERT_TRUE(E2eSession::pollUntil(
-        [&] {
-            shown = screenFrame();
-            return shown && *shown >= 10;
-        },
-        20s))
-        << "the lesson did not play full screen: last frame read " << shown.value_or(-1);
+    ASSERT_TRUE(playsOnTo(screenFrame, 10)) << "in full screen";
 
     key("space");
-    int paused = -1;
-    ASSERT_TRUE(E2eSession::pollUntil(
-        [&] {
-            const auto first = screenFrame();
-            std::this_thread::sleep_for(150ms);
-            const auto second = screenFrame();
-            paused = second.value_or(-1);
-            return first && first == second;
-        },
-        5s))
-        << "Space did not pause in full screen";
+    const auto still = standingFrame(screenFrame);
+    ASSERT_TRUE(still) << "Space did not pause in full screen";
+    const int paused = *still;
     key("period");
     ASSERT_TRUE(E2eSession::pollUntil([&] { return screenFrame() == paused + 1; }, 5s))
         << "\".\" did not step one frame in full screen";
