@@ -91,7 +91,7 @@ std::string manifestText(const std::vector<PackLesson>& lessons)
 
 // A file name a lesson may bring: its media name, a dot, and a rest with no
 // separator or control character.
-bool isLessonFileName(const std::string& name, const QString& code)
+bool isPackedFileName(const std::string& name, const QString& code)
 {
     const std::string ansiCode = toAnsi(code);
     if (!isSafeMediaCode(ansiCode))
@@ -133,7 +133,7 @@ Manifest parseManifest(const std::string& bytes)
             manifest.lessons.push_back({unescaped(fields[1]), unescaped(fields[2]), {}});
         } else if (fields[0] == u"file" && fields.size() == 2 && !manifest.lessons.empty()) {
             const std::string name = fields[1].toStdString();
-            if (!isLessonFileName(name, manifest.lessons.back().code) || !names.insert(name).second) {
+            if (!isPackedFileName(name, manifest.lessons.back().code) || !names.insert(name).second) {
                 manifest.problem = "its manifest names a file no lesson may have: " + name;
                 return manifest;
             }

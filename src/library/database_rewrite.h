@@ -28,8 +28,8 @@ struct RewriteOptions {
 
 // Holds the library lock for the whole step, reads wd.ddt and hands its
 // bytes to `change`; writes the bytes it returns to wc.ddt (when the options
-// say so) and then to wd.ddt through the atomic replace, unless they equal
-// the bytes read. A failure to write wd.ddt leaves it as it was and puts
+// say so) and then to wd.ddt through the atomic replace, unless wd.ddt is
+// there and holds them already. A failure to write wd.ddt leaves it as it was and puts
 // wc.ddt back to the bytes read. Returns the first failure: the lock's, the
 // read's, the change's own, or a write's.
 FileResult rewriteDatabase(const LibraryFiles& files, const std::function<DatabaseChange(const std::string&)>& change,
