@@ -10,7 +10,7 @@
 #include "platform/code_page.h"
 #include "library/lesson_record.h"
 #include "library/notes_file.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 using namespace kelvo;
 
@@ -54,15 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LessonRecord record = LessonRecord::fromBytes(input);
     const std::string code(trimCode(record.code()));
     if (const auto path = notesFilePath(code, files)) {
-        const std::string name = paths::mediaName(code);
+        const std::string name = mediaName(code);
         FUZZ_CHECK(*path == files.mediaFolder + name + ".txt");
         FUZZ_CHECK(name.find('/') == std::string::npos);
         const std::filesystem::path normal = std::filesystem::path(*path).lexically_normal();
         FUZZ_CHECK(normal.parent_path().string() + "/" == files.mediaFolder);
         FUZZ_CHECK(normal.filename().string() == name + ".txt");
         const std::string other(trimCode(record.description().substr(0, LessonRecord::codeLength)));
-        if (other != code && paths::isSafeMediaCode(other))
-            FUZZ_CHECK(paths::mediaName(other) != name);
+        if (other != code && isSafeMediaCode(other))
+            FUZZ_CHECK(mediaName(other) != name);
     }
 
     // One character per byte, less one per CR LF turned into a line break.

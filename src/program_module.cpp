@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/program.h"
+#include "app/run_program.h"
 #include "builds/build_profile.h"
 
 extern "C" __attribute__((visibility("default"))) int kelvoRunBuild(const char* build, int argc, char** argv)

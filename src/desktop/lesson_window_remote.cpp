@@ -5,7 +5,7 @@
 
 #include "media/video_component.h"
 #include "platform/code_page.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 #include "player/lesson_window.h"
 #include "ui/window_label.h"
 
@@ -46,7 +46,7 @@ std::optional<RemoteLesson> remoteLesson(const frmSpell& window)
     RemoteLesson lesson;
     lesson.code = *code;
     lesson.description = fromAnsi(window.recordBuffer.description()).trimmed();
-    if (const auto picture = paths::mediaFile(*code, ".jpg")) {
+    if (const auto picture = mediaFile(*code, ".jpg")) {
         const QString path = QString::fromLocal8Bit(picture->c_str());
         if (QFileInfo(path).isFile())
             lesson.picturePath = QFileInfo(path).absoluteFilePath();

@@ -15,7 +15,7 @@
 #include "library/library_lock.h"
 #include "library/sort_file.h"
 #include "platform/code_page.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 namespace kelvo {
 
@@ -54,12 +54,14 @@ IntakeResult addLesson(const LessonToAdd& lesson, const CopyProgress& progress, 
     const DatabaseRead database = readDatabaseForIntake(files);
     if (!database.result)
         return IntakeResult::refused(database.result.error);
-    if (std::string why = codeRefusal(lesson.code, lessonCodesOf(database.bytes)); !why.empty())
+    // The code goes into the library's 8-bit bytes once, here.
+    const NewLessonCode code(lesson.code);
+    if (std::string why = codeRefusal(code, lessonCodesOf(database.bytes)); !why.empty())
         return IntakeResult::refused(why);
     if (std::string why = descriptionRefusal(lesson.description); !why.empty())
         return IntakeResult::refused(why);
-    if (firstEmptySlot(database.bytes) == 0)
-        return IntakeResult::refused("The library is full: all 999 slots hold lessons");
+    if (slotForNewLesson(database.bytes) == 0)
+        return IntakeResult::refused(fullLibraryReason);
     const std::string extension = storedVideoExtension(lesson.video);
     if (extension.empty())
         return IntakeResult::refused("The video \"" + lesson.video.toStdString() +
@@ -82,8 +84,7 @@ IntakeResult addLesson(const LessonToAdd& lesson, const CopyProgress& progress, 
                !looking.get().refusal.empty();
     };
     removeStaleTemporaryFiles(files.mediaFolder);
-    const std::string code = toAnsi(lesson.code);
-    const std::string base = files.mediaFolder + paths::mediaName(code);
+    const std::string base = files.mediaFolder + mediaName(code.bytes);
     std::vector<StagedFile> staged;
     staged.push_back({temporaryNameFor(base + extension), base + extension});
     const IntakeResult copied =
@@ -123,7 +124,7 @@ LessonListing listLessons(const LibraryFiles& files)
     for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
         const LessonRecord record = image.record(slot);
         std::string code(trimCode(record.code()));
-        if (!code.empty() && code.front() == '1')
+        if (isEmptyByFirstCharacter(code))
             continue;
         listing.lessons.push_back({slot, std::move(code), trailingBlanksRemoved(record.description())});
     }

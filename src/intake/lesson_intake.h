@@ -40,7 +40,9 @@ struct LessonToAdd {
 // Adds one lesson: checks code, description, free slot, video and picture
 // (the engine looks at the video while it is copied to its temporary name);
 // then puts in place, in this order, the video (av/<code>.<ext>), the picture
-// (av/<code>.jpg) and the record in the first empty slot. Each file goes to a
+// (av/<code>.jpg) and the record in the slot a new lesson takes
+// (LessonTable::slotForNewLesson: FirstFreeSlot, or slot 1 in a library
+// without a lesson). Files a killed add of the code left in av/ go first. Each file goes to a
 // temporary name first and is renamed into place; a refusal, a failure or a
 // cancel at any step removes what this add wrote and leaves wd.ddt byte for
 // byte as it was.

@@ -22,7 +22,7 @@
 #include "library/database_bytes.h"
 #include "library/lesson_deletion.h"
 #include "platform/code_page.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 namespace kelvo {
 
@@ -91,12 +91,12 @@ std::string manifestText(const std::vector<PackLesson>& lessons)
 
 // A file name a lesson may bring: its media name, a dot, and a rest with no
 // separator or control character.
-bool isLessonFileName(const std::string& name, const QString& code)
+bool isPackedFileName(const std::string& name, const QString& code)
 {
     const std::string ansiCode = toAnsi(code);
-    if (!paths::isSafeMediaCode(ansiCode))
+    if (!isSafeMediaCode(ansiCode))
         return false;
-    const std::string prefix = paths::mediaName(ansiCode) + '.';
+    const std::string prefix = mediaName(ansiCode) + '.';
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (const unsigned char c : name)
@@ -133,7 +133,7 @@ Manifest parseManifest(const std::string& bytes)
             manifest.lessons.push_back({unescaped(fields[1]), unescaped(fields[2]), {}});
         } else if (fields[0] == u"file" && fields.size() == 2 && !manifest.lessons.empty()) {
             const std::string name = fields[1].toStdString();
-            if (!isLessonFileName(name, manifest.lessons.back().code) || !names.insert(name).second) {
+            if (!isPackedFileName(name, manifest.lessons.back().code) || !names.insert(name).second) {
                 manifest.problem = "its manifest names a file no lesson may have: " + name;
                 return manifest;
             }
@@ -389,13 +389,14 @@ IntakeResult addExtractedLesson(const PackLesson& lesson, std::vector<StagedFile
         discardStaged(staged);
         return IntakeResult::refused(std::move(why));
     };
-    if (std::string why = codeRefusal(lesson.code, existingLessonCodes(files)); !why.empty())
+    const NewLessonCode code(lesson.code);
+    if (std::string why = codeRefusal(code, existingLessonCodes(files)); !why.empty())
         return refuse(why);
     if (std::string why = descriptionRefusal(lesson.description); !why.empty())
         return refuse(why);
-    const std::string base = paths::mediaName(toAnsi(lesson.code));
+    const std::string base = mediaName(code.bytes);
     std::optional<std::string> video;
-    for (const std::string_view extension : paths::lessonVideoExtensions)
+    for (const std::string_view extension : lessonVideoExtensions)
         if (!video && extracted.count(base + std::string(extension)))
             video = extracted.at(base + std::string(extension));
     if (!video)
@@ -420,7 +421,7 @@ IntakeResult addExtractedLesson(const PackLesson& lesson, std::vector<StagedFile
             return refuse(written.reason);
         }
     }
-    return commitLesson(toAnsi(lesson.code), toAnsi(lesson.description), staged, files);
+    return commitLesson(code, toAnsi(lesson.description), staged, files);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/code_page.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 namespace kelvo {
 
@@ -32,8 +32,16 @@ bool isControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7F; }
 
 }  // namespace
 
+NewLessonCode::NewLessonCode(const QString& typed) : text(typed), bytes(toAnsi(typed)) {}
+
 std::string codeRefusal(const QString& code, const std::vector<std::string>& existingCodes)
 {
+    return codeRefusal(NewLessonCode(code), existingCodes);
+}
+
+std::string codeRefusal(const NewLessonCode& newCode, const std::vector<std::string>& existingCodes)
+{
+    const QString& code = newCode.text;
     if (code.isEmpty())
         return "The code is empty: give 1 to 12 characters beginning with a level letter A to I";
     if (const auto outside = outsideCodePage(code))
@@ -46,9 +54,16 @@ std::string codeRefusal(const QString& code, const std::vector<std::string>& exi
         return "The code " + quoted(code) + " must begin with a level letter A to I";
     if (code.back() == u' ')
         return "The code " + quoted(code) + " ends in a blank, which the lesson list would drop";
-    const std::string bytes = toAnsi(code);
-    if (!paths::isSafeMediaCode(bytes))
+    if (code.contains(u'.'))
+        return "The code " + quoted(code) +
+               " holds a dot: a lesson's files are named by its code and a dot, so it would share them";
+    if (!isSafeMediaCode(newCode.bytes))
         return "The code " + quoted(code) + " cannot name a file: it may not hold / \\ : or control characters";
+    return takenCodeRefusal(code, existingCodes);
+}
+
+std::string takenCodeRefusal(const QString& code, const std::vector<std::string>& existingCodes)
+{
     const QString folded = code.toCaseFolded();
     for (const std::string& existing : existingCodes) {
         const QString other = fromAnsi(existing);
@@ -111,7 +126,7 @@ std::string storedVideoExtension(const QString& videoFileName)
     if (mpegStreams.contains(suffix))
         return ".mpg";
     const std::string extension = "." + suffix.toStdString();
-    for (const std::string_view known : paths::lessonVideoExtensions)
+    for (const std::string_view known : lessonVideoExtensions)
         if (known == extension)
             return extension;
     return {};
@@ -121,7 +136,7 @@ const QStringList& addableVideoExtensions()
 {
     static const QStringList all = [] {
         QStringList extensions = mpegStreams;
-        for (const std::string_view known : paths::lessonVideoExtensions) {
+        for (const std::string_view known : lessonVideoExtensions) {
             const QString name = QString::fromLatin1(known.data() + 1, qsizetype(known.size() - 1));
             if (!extensions.contains(name))
                 extensions << name;

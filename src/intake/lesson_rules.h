@@ -14,13 +14,27 @@ namespace kelvo {
 constexpr int maxLessonCodeLength = 12;
 constexpr int maxLessonDescriptionLength = 80;
 
+// A new lesson's code as typed and in the 8-bit bytes (Windows-1252) the
+// library keeps and names its files by, converted once where it comes in.
+struct NewLessonCode {
+    explicit NewLessonCode(const QString& typed);
+    QString text;
+    std::string bytes;
+};
+
 // A code: 1 to 12 characters, all in Windows-1252; the first a level letter
-// A to I; no blank at its end (the record would lose it); one that can name
-// a file in av/ and nowhere else; and not the code of an existing lesson,
-// compared without regard to letter case (two files whose names differ only
-// in case collide on Windows). existingCodes: the trimmed 8-bit codes of the
-// library's lessons.
+// A to I; no blank at its end (the record would lose it); no dot (a
+// lesson's files are its code, a dot and the rest, so a code with a dot
+// would name another lesson's files); one that can name a file in av/ and
+// nowhere else; and not taken (takenCodeRefusal). existingCodes: the trimmed
+// 8-bit codes of the library's lessons.
+std::string codeRefusal(const NewLessonCode& code, const std::vector<std::string>& existingCodes);
 std::string codeRefusal(const QString& code, const std::vector<std::string>& existingCodes);
+
+// A code already taken: one an existing lesson has, compared without regard
+// to letter case (two files whose names differ only in case collide on
+// Windows).
+std::string takenCodeRefusal(const QString& code, const std::vector<std::string>& existingCodes);
 
 // A description: at most 80 characters, all in Windows-1252, with no line
 // break, TAB or other control character.

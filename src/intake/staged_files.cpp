@@ -10,8 +10,9 @@
 #include "intake/lesson_rules.h"
 #include "library/database_bytes.h"
 #include "library/lesson_record.h"
-#include "library/library_lock.h"
-#include "platform/code_page.h"
+#include "library/database_rewrite.h"
+#include "library/lesson_deletion.h"
+#include "library/lesson_table.h"
 
 namespace kelvo {
 
@@ -149,69 +150,16 @@ void discardStaged(const std::vector<StagedFile>& staged)
         ::unlink(file.temporary.c_str());
 }
 
-DatabaseRead readDatabaseForIntake(const LibraryFiles& files)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(files.database, error)) {
-        if (!std::filesystem::is_directory(folderOf(files.database), error))
-            return {FileResult::failure("Cannot open " + files.database + ": the folder wd/ is missing"), {}};
-        return {};
-    }
-    WholeFile whole = readWholeDatabase(files.database);
-    return {whole.result, std::move(whole.bytes)};
-}
+DatabaseRead readDatabaseForIntake(const LibraryFiles& files) { return readDatabaseOrEmpty(files.database); }
 
-std::vector<std::string> lessonCodesOf(const std::string& databaseBytes)
-{
-    const SlotImage image(databaseBytes);
-    std::vector<std::string> codes;
-    for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
-        const std::string code(trimCode(image.record(slot).code()));
-        if (code.empty() || code.front() != '1')
-            codes.push_back(code);
-    }
-    return codes;
-}
+int slotForNewLesson(const std::string& databaseBytes) { return lessonTableOf(databaseBytes).slotForNewLesson(); }
 
-int firstEmptySlot(const std::string& databaseBytes)
-{
-    const SlotImage image(databaseBytes);
-    for (int slot = 1; slot <= lessonSlotCount; ++slot) {
-        if (slot > image.slotsInFile())
-            return slot;
-        // A copy: the record is a temporary and its code would not outlive this line.
-        const std::string code(trimCode(image.record(slot).code()));
-        if (!code.empty() && code.front() == '1')
-            return slot;
-    }
-    return 0;
-}
+namespace {
 
-IntakeResult commitLesson(const std::string& code, const std::string& description,
-                          const std::vector<StagedFile>& staged, const LibraryFiles& files)
+// The database's bytes with the new lesson's record in its slot: the slot's
+// spare, startFlag and listPos kept, a file too short for it filled up with blanks.
+std::string withRecord(std::string bytes, int slot, const std::string& code, const std::string& description)
 {
-    const LibraryLock lock(files);
-    if (!lock.result()) {
-        discardStaged(staged);
-        return IntakeResult::refused(lock.result().error);
-    }
-    const DatabaseRead database = readDatabaseForIntake(files);
-    if (!database.result) {
-        discardStaged(staged);
-        return IntakeResult::refused(database.result.error);
-    }
-    // Another writer may have added lessons since the checks.
-    if (std::string taken = codeRefusal(fromAnsi(code), lessonCodesOf(database.bytes)); !taken.empty()) {
-        discardStaged(staged);
-        return IntakeResult::refused(taken);
-    }
-    const int slot = firstEmptySlot(database.bytes);
-    if (slot == 0) {
-        discardStaged(staged);
-        return IntakeResult::refused("The library is full: all 999 slots hold lessons");
-    }
-
-    std::string bytes = database.bytes;
     const std::size_t at = static_cast<std::size_t>(slot - 1) * LessonRecord::length;
     LessonRecord record;
     if (bytes.size() >= at + LessonRecord::length)
@@ -221,26 +169,41 @@ IntakeResult commitLesson(const std::string& code, const std::string& descriptio
     record.setCode(code);
     record.setDescription(description);
     bytes.replace(at, LessonRecord::length, record.bytes());
+    return bytes;
+}
 
+}  // namespace
+
+IntakeResult commitLesson(const NewLessonCode& code, const std::string& description,
+                          const std::vector<StagedFile>& staged, const LibraryFiles& files)
+{
+    int slot = 0;
     std::vector<std::string> placed;
-    auto undo = [&](std::string reason) {
+    const auto place = [&](const std::string& bytes) -> DatabaseChange {
+        // Another writer may have added lessons since the checks.
+        if (std::string taken = takenCodeRefusal(code.text, lessonCodesOf(bytes)); !taken.empty())
+            return {FileResult::failure(taken), std::nullopt};
+        slot = slotForNewLesson(bytes);
+        if (slot == 0)
+            return {FileResult::failure(fullLibraryReason), std::nullopt};
+        // No lesson has the code: any file of it in av/ is what a killed add left.
+        deleteLeftoverLessonFiles(code.bytes, files);
+        for (const StagedFile& file : staged) {
+            if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+                return {FileResult::failure("Cannot rename " + file.temporary + " to " + file.target + ": " +
+                                            systemReason(errno)),
+                        std::nullopt};
+            placed.push_back(file.target);
+        }
+        if (!staged.empty())
+            syncFolder(folderOf(staged.front().target));
+        return {{}, withRecord(bytes, slot, code.bytes, description)};
+    };
+    if (const FileResult written = rewriteDatabase(files, place, {.missingReadsEmpty = true}); !written) {
         for (const std::string& target : placed)
             ::unlink(target.c_str());
         discardStaged(staged);
-        return IntakeResult::refused(std::move(reason));
-    };
-    for (const StagedFile& file : staged) {
-        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
-            return undo("Cannot rename " + file.temporary + " to " + file.target + ": " + systemReason(errno));
-        placed.push_back(file.target);
-    }
-    if (!staged.empty())
-        syncFolder(folderOf(staged.front().target));
-    if (FileResult written = replaceFileContents(files.scratchCopy, bytes); !written)
-        return undo(written.error);
-    if (FileResult written = replaceFileContents(files.database, bytes); !written) {
-        replaceFileContents(files.scratchCopy, database.bytes);
-        return undo(written.error);
+        return IntakeResult::refused(written.error);
     }
     IntakeResult done;
     done.slot = slot;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "intake/lesson_intake.h"
+#include "intake/lesson_rules.h"
+#include "library/database_bytes.h"
 
 namespace kelvo {
 
@@ -30,25 +32,26 @@ struct StagedFile {
 // Removes every temporary still in place.
 void discardStaged(const std::vector<StagedFile>& staged);
 
-// The last step of an add, under the library lock: reads wd.ddt afresh,
-// refuses when another writer took the code meanwhile or filled the last
-// slot, renames the staged files into place, and writes the record into the
-// first empty slot (wc.ddt, then wd.ddt by the atomic replace). Any refusal
-// or failure removes every staged file, renamed or not, and leaves wd.ddt as
-// it was.
-IntakeResult commitLesson(const std::string& code, const std::string& description,
+// The last step of an add, one rewrite of the database under the library
+// lock (library/database_rewrite.h): reads wd.ddt afresh, refuses when
+// another writer took the code meanwhile or filled the last slot, removes
+// what a killed add of the same code left in av/, renames the staged files
+// into place, and writes the record into the slot a new lesson takes
+// (LessonTable::slotForNewLesson; wc.ddt, then wd.ddt by the atomic replace).
+// Any refusal or failure removes every staged file, renamed or not, and
+// leaves wd.ddt as it was.
+IntakeResult commitLesson(const NewLessonCode& code, const std::string& description,
                           const std::vector<StagedFile>& staged, const LibraryFiles& files);
 
 // The database as the intake reads it: a library without wd.ddt reads as
 // empty (its wd/ must exist).
-struct DatabaseRead {
-    FileResult result;
-    std::string bytes;
-};
+using DatabaseRead = WholeFile;
 DatabaseRead readDatabaseForIntake(const LibraryFiles& files);
 
-// Slot of each lesson and its code, trimmed; an empty slot's code begins with "1".
-std::vector<std::string> lessonCodesOf(const std::string& databaseBytes);
-int firstEmptySlot(const std::string& databaseBytes);
+// The slot a new lesson takes in a database's bytes; 0 when it is full.
+int slotForNewLesson(const std::string& databaseBytes);
+
+// Why an add is refused when slotForNewLesson finds no slot.
+inline constexpr const char* fullLibraryReason = "The library is full: all 999 slots hold lessons";
 
 }  // namespace kelvo

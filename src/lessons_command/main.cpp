@@ -17,7 +17,6 @@
 #include "library/library_files.h"
 #include "library/sample_lessons.h"
 #include "platform/code_page.h"
-#include "platform/install_paths.h"
 #include "platform/library_location.h"
 
 namespace {
@@ -105,11 +104,8 @@ Arguments parse(const QStringList& list, bool takesOptions)
     return parsed;
 }
 
-LibraryFiles filesUnder(const QString& root)
-{
-    const std::string folder = QFile::encodeName(QDir(root).absolutePath()).toStdString() + "/";
-    return {folder + "wd/wd.ddt", folder + "wd/wc.ddt", folder + "wd/we.ddt", folder + "av/"};
-}
+// The library folder --root names, ending in a separator.
+std::string folderOf(const QString& root) { return QFile::encodeName(QDir(root).absolutePath()).toStdString() + "/"; }
 
 int add(const Arguments& args, const LibraryFiles& files)
 {
@@ -235,9 +231,9 @@ int main(int argc, char** argv)
         if (root && !QFileInfo(*root).isDir())
             return refused("No such folder: " + root->toStdString());
         const FileResult prepared =
-            root ? makeLibrary(QFile::encodeName(QDir(*root).absolutePath()).toStdString() + "/") : prepareUserLibrary();
+            root ? makeLibrary(folderOf(*root)) : prepareUserLibrary();
         if (!prepared)
             return refused(prepared.error);
     }
-    return run(parsed, root ? filesUnder(*root) : LibraryFiles::installed());
+    return run(parsed, root ? LibraryFiles::under(folderOf(*root)) : LibraryFiles::installed());
 }

@@ -23,6 +23,18 @@ WholeFile readWholeDatabase(const std::string& path)
     return whole;
 }
 
+WholeFile readDatabaseOrEmpty(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, error))
+            return {FileResult::failure("Cannot open " + path + ": the folder wd/ is missing"), {}, false};
+        return {{}, {}, false};
+    }
+    return readWholeDatabase(path);
+}
+
 FileResult writeScratchFile(const std::string& path, std::string_view bytes)
 {
     QFile file(QString::fromLocal8Bit(path.c_str()));
@@ -65,6 +77,18 @@ LessonRecord SlotImage::record(int slot) const
 void SlotImage::setRecord(int slot, const LessonRecord& record)
 {
     bytes_.replace(static_cast<std::size_t>(slot - 1) * LessonRecord::length, LessonRecord::length, record.bytes());
+}
+
+std::vector<std::string> lessonCodesOf(const std::string& databaseBytes)
+{
+    const SlotImage image(databaseBytes);
+    std::vector<std::string> codes;
+    for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
+        std::string code(trimCode(image.record(slot).code()));
+        if (!isEmptyByFirstCharacter(code))
+            codes.push_back(std::move(code));
+    }
+    return codes;
 }
 
 }  // namespace kelvo

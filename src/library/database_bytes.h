@@ -3,6 +3,7 @@
 // and view its slots as records.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/lesson_record.h"
 #include "platform/atomic_file.h"
@@ -12,9 +13,13 @@ namespace kelvo {
 struct WholeFile {
     FileResult result;
     std::string bytes;
+    bool found = true;  // false: a missing file read as empty
 };
 // Reads a file whole without creating it; a missing file is an error.
 WholeFile readWholeDatabase(const std::string& path);
+// The same, but a missing file in a folder that is there reads as a
+// database without lessons (no bytes); a missing folder is an error.
+WholeFile readDatabaseOrEmpty(const std::string& path);
 
 // Writes the scratch list we.ddt whole, created anew. It is never read back,
 // so it is not flushed to disk; wd.ddt and wc.ddt take the durable, atomic
@@ -38,5 +43,9 @@ private:
     std::string bytes_;
     int slotsInFile_;
 };
+
+// The trimmed codes of the lessons in slots 1 to 999 of a database's bytes,
+// in slot order; a slot whose trimmed code begins with "1" is empty.
+std::vector<std::string> lessonCodesOf(const std::string& databaseBytes);
 
 }  // namespace kelvo

@@ -7,9 +7,8 @@
 
 #include "library/database_bytes.h"
 #include "library/lesson_record.h"
-#include "library/library_lock.h"
+#include "library/database_rewrite.h"
 #include "library/record_file.h"
-#include "platform/install_paths.h"
 
 namespace kelvo {
 
@@ -28,34 +27,12 @@ std::string_view codeWithoutTrailingBlanks(std::string_view codeField)
 
 bool isProtectedLesson(std::string_view trimmedCode) { return trimmedCode == protectedLessonCode; }
 
-std::vector<std::string> lessonMediaFiles(std::string_view trimmedCode, const LibraryFiles& files)
-{
-    std::vector<std::string> found;
-    if (!paths::isSafeMediaCode(trimmedCode))
-        return found;
-    const std::string prefix = paths::mediaName(trimmedCode) + '.';
-    std::error_code error;
-    fs::directory_iterator entries(files.mediaFolder, fs::directory_options::skip_permission_denied, error);
-    if (error)
-        return found;
-    for (const fs::directory_entry& entry : entries) {
-        // Names are compared as bytes: the code's characters match themselves only.
-        const std::string name = entry.path().filename().string();
-        if (name.size() < prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        std::error_code statusError;
-        if (!fs::is_regular_file(entry.symlink_status(statusError)) || statusError)
-            continue;
-        found.push_back(files.mediaFolder + name);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
+namespace {
 
-MediaDeletion deleteLessonMediaFiles(std::string_view trimmedCode, const LibraryFiles& files)
+MediaDeletion deleteFiles(const std::vector<std::string>& paths)
 {
     MediaDeletion deletion;
-    for (const std::string& path : lessonMediaFiles(trimmedCode, files)) {
+    for (const std::string& path : paths) {
         std::error_code error;
         if (fs::remove(path, error) && !error) {
             deletion.deleted.push_back(path);
@@ -64,6 +41,22 @@ MediaDeletion deleteLessonMediaFiles(std::string_view trimmedCode, const Library
         }
     }
     return deletion;
+}
+
+}  // namespace
+
+MediaDeletion deleteLessonMediaFiles(std::string_view trimmedCode, const LibraryFiles& files)
+{
+    return deleteFiles(lessonMediaFiles(trimmedCode, files));
+}
+
+MediaDeletion deleteLeftoverLessonFiles(std::string_view trimmedCode, const LibraryFiles& files)
+{
+    std::vector<std::string> leftovers = lessonMediaFiles(trimmedCode, files);
+    std::erase_if(leftovers, [&](const std::string& path) {
+        return isTemporaryName(std::string_view(path).substr(files.mediaFolder.size()));
+    });
+    return deleteFiles(leftovers);
 }
 
 SlotSearch findLessonSlot(std::string_view trimmedCode, const LibraryFiles& files)
@@ -93,6 +86,18 @@ LessonRecord emptied(LessonRecord record)
     return record;
 }
 
+// The database's bytes with one slot emptied in its place; a file too short
+// to hold the slot is filled up with blanks to its end.
+std::string withSlotEmptied(std::string bytes, int slot)
+{
+    const std::size_t at = static_cast<std::size_t>(slot - 1) * LessonRecord::length;
+    if (bytes.size() < at + LessonRecord::length)
+        bytes.resize(at + LessonRecord::length, ' ');
+    const LessonRecord record = LessonRecord::fromBytes(std::string_view(bytes).substr(at, LessonRecord::length));
+    bytes.replace(at, LessonRecord::length, emptied(record).bytes());
+    return bytes;
+}
+
 }  // namespace
 
 FileResult emptyLessonSlot(int slot, const LibraryFiles& files)
@@ -100,19 +105,10 @@ FileResult emptyLessonSlot(int slot, const LibraryFiles& files)
     if (slot < 1 || slot > lessonSlotCount)
         return FileResult::failure("Cannot empty slot " + std::to_string(slot) + " of " + files.database +
                                    ": no such lesson slot");
-    const LibraryLock lock(files);
-    if (!lock.result())
-        return lock.result();
-    WholeFile database = readWholeDatabase(files.database);
-    if (!database.result)
-        return database.result;
-    std::string& bytes = database.bytes;
-    const std::size_t at = static_cast<std::size_t>(slot - 1) * LessonRecord::length;
-    if (bytes.size() < at + LessonRecord::length)
-        bytes.resize(at + LessonRecord::length, ' ');
-    const LessonRecord record = LessonRecord::fromBytes(std::string_view(bytes).substr(at, LessonRecord::length));
-    bytes.replace(at, LessonRecord::length, emptied(record).bytes());
-    return replaceFileContents(files.database, bytes);
+    return rewriteDatabase(
+        files,
+        [&](const std::string& bytes) -> DatabaseChange { return {{}, withSlotEmptied(bytes, slot)}; },
+        {.writesScratchCopy = false});
 }
 
 std::string packDatabase(const std::string& databaseBytes)
@@ -133,53 +129,24 @@ std::string packDatabase(const std::string& databaseBytes)
 
 FileResult PackFile(const LibraryFiles& files)
 {
-    const LibraryLock lock(files);
-    if (!lock.result())
-        return lock.result();
-    const WholeFile database = readWholeDatabase(files.database);
-    if (!database.result)
-        return database.result;
-    const std::string packed = packDatabase(database.bytes);
-    if (auto written = replaceFileContents(files.scratchCopy, packed); !written)
-        return written;
-    if (packed == database.bytes)
-        return {};
-    return replaceFileContents(files.database, packed);
+    return rewriteDatabase(files, [](const std::string& bytes) -> DatabaseChange { return {{}, packDatabase(bytes)}; });
 }
 
 SlotSearch removeLessonRecord(std::string_view trimmedCode, const LibraryFiles& files)
 {
     SlotSearch search;
-    const LibraryLock lock(files);
-    if (!lock.result()) {
-        search.result = lock.result();
-        return search;
-    }
-    WholeFile database = readWholeDatabase(files.database);
-    if (!database.result) {
-        search.result = database.result;
-        return search;
-    }
-    const SlotImage image(database.bytes);
-    for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
-        if (codeWithoutTrailingBlanks(image.record(slot).code()) == trimmedCode) {
-            search.slot = slot;
-            break;
+    search.result = rewriteDatabase(files, [&](const std::string& bytes) -> DatabaseChange {
+        const SlotImage image(bytes);
+        for (int slot = 1; slot <= image.slotsInFile(); ++slot) {
+            if (codeWithoutTrailingBlanks(image.record(slot).code()) == trimmedCode) {
+                search.slot = slot;
+                break;
+            }
         }
-    }
-    if (search.slot == 0)
-        return search;
-    std::string bytes = std::move(database.bytes);
-    const std::size_t at = static_cast<std::size_t>(search.slot - 1) * LessonRecord::length;
-    if (bytes.size() < at + LessonRecord::length)
-        bytes.resize(at + LessonRecord::length, ' ');
-    bytes.replace(at, LessonRecord::length, emptied(image.record(search.slot)).bytes());
-    const std::string packed = packDatabase(bytes);
-    if (auto written = replaceFileContents(files.scratchCopy, packed); !written) {
-        search.result = written;
-        return search;
-    }
-    search.result = replaceFileContents(files.database, packed);
+        if (search.slot == 0)
+            return {};
+        return {{}, packDatabase(withSlotEmptied(bytes, search.slot))};
+    });
     return search;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/lesson_files.h"
 #include "library/library_files.h"
 #include "platform/atomic_file.h"
 
@@ -16,21 +17,21 @@ namespace kelvo {
 constexpr std::string_view protectedLessonCode = "A-0";
 bool isProtectedLesson(std::string_view trimmedCode);
 
-// A lesson's media files: the regular files directly in av/ whose name is
-// the code followed by a dot and anything ("A-1" takes A-1.jpg, A-1.mpg,
-// A-1.txt, A-1.xyz, never A-10.jpg). The code's characters match literally
-// (no wildcards) and letter case counts. A code that could name a file outside
-// av/ (paths::isSafeMediaCode) has no media files. Sorted by name.
-std::vector<std::string> lessonMediaFiles(std::string_view trimmedCode,
-                                          const LibraryFiles& files = LibraryFiles::installed());
-
 struct MediaDeletion {
     std::vector<std::string> deleted;  // full paths removed
     FileResult result;                 // the first removal that failed, if any; none found is no failure
 };
-// Deletes the lesson's media files (a lesson without any is the common case).
+// Deletes the lesson's media files (lessonMediaFiles: a lesson without any is
+// the common case; a file another lesson's longer code claims stays).
 MediaDeletion deleteLessonMediaFiles(std::string_view trimmedCode,
                                      const LibraryFiles& files = LibraryFiles::installed());
+
+// What a killed add left in av/ for a code no lesson has: its files by
+// lessonMediaFiles, less the temporaries of adds still writing theirs. An
+// add removes them, under the library lock, before it places its own files,
+// so a lesson never finds another add's video first.
+MediaDeletion deleteLeftoverLessonFiles(std::string_view trimmedCode,
+                                        const LibraryFiles& files = LibraryFiles::installed());
 
 // The lesson's slot: the first of slots 1 to 999 whose code field, with its
 // trailing blanks removed, equals the code.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "library/database_bytes.h"
 #include "library/record_file.h"
 
 namespace kelvo {
@@ -40,6 +41,8 @@ int LessonTable::firstFreeSlot() const
     return 0;
 }
 
+int LessonTable::slotForNewLesson() const { return firstLessonSlot() == 0 ? 1 : firstFreeSlot(); }
+
 int listEntryTabCount(std::string_view codeField)
 {
     const std::string_view head = codeField.substr(0, codeField.find(' '));
@@ -53,6 +56,15 @@ std::string listEntryText(const LessonRecord& record)
     text += "- ";
     text += record.description();
     return text;
+}
+
+LessonTable lessonTableOf(const std::string& databaseBytes)
+{
+    const SlotImage image(databaseBytes);
+    LessonTable table;
+    for (int slot = 1; slot <= image.slotsInFile(); ++slot)
+        table.at(slot).code = std::string(trimCode(image.record(slot).code()));
+    return table;
 }
 
 LessonTableLoad loadLessonTable(const LibraryFiles& files)

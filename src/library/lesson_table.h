@@ -34,6 +34,11 @@ public:
     // FirstFreeSlot: the lowest empty slot from slot 2 upward (slot 1 is never
     // taken); 0 when slots 2 to 999 all hold lessons (the database is full).
     int firstFreeSlot() const;
+    // The slot a lesson added to the library takes: FirstFreeSlot, so the
+    // lesson window finds the new lesson where it expects the next one; in
+    // a library that holds no lesson yet, slot 1 (its first lesson takes
+    // the first slot). 0 when the library is full.
+    int slotForNewLesson() const;
 
 private:
     std::array<LessonEntry, lessonSlotCount> entries_;
@@ -47,6 +52,11 @@ int listEntryTabCount(std::string_view codeField);
 // List entry text in 8-bit bytes (decode with fromAnsi): the 12-character code
 // field, one or two TABs, "- ", the 80-character description field.
 std::string listEntryText(const LessonRecord& record);
+
+// The lesson table of a whole database file's bytes, as loadLessonTable
+// builds it from the same file: each slot the file holds with its trimmed
+// code, the slots beyond its end empty.
+LessonTable lessonTableOf(const std::string& databaseBytes);
 
 // What one load of the lesson table reads from wd.ddt.
 struct LessonTableLoad {

@@ -4,15 +4,14 @@
 
 namespace kelvo {
 
-LibraryFiles LibraryFiles::installed()
+LibraryFiles LibraryFiles::under(const std::string& folder)
 {
-    return {paths::databaseFile(), paths::scratchCopyFile(), paths::scratchListFile(), paths::mediaFolder()};
+    return {paths::under(folder, paths::databaseName), paths::under(folder, paths::scratchCopyName),
+            paths::under(folder, paths::scratchListName), paths::under(folder, paths::mediaFolderName)};
 }
 
-LibraryFiles LibraryFiles::samples()
-{
-    const std::string folder = paths::sampleFolder();
-    return {folder + "wd/wd.ddt", folder + "wd/wc.ddt", folder + "wd/we.ddt", folder + "av/"};
-}
+LibraryFiles LibraryFiles::installed() { return under(paths::libraryFolder()); }
+
+LibraryFiles LibraryFiles::samples() { return under(paths::sampleFolder()); }
 
 }  // namespace kelvo

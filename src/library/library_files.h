@@ -11,6 +11,8 @@ struct LibraryFiles {
     std::string scratchList;  // wd/we.ddt
     std::string mediaFolder;  // av/, ending in a separator
 
+    // The files of the library in `folder` (ending in a separator).
+    static LibraryFiles under(const std::string& folder);
     // The files of this user's lesson library (read at each call).
     static LibraryFiles installed();
     // The sample library of the program folder (samples/).

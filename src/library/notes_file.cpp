@@ -4,15 +4,13 @@
 
 #include "platform/code_page.h"
 #include "library/lesson_deletion.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 namespace kelvo {
 
 std::optional<std::string> notesFilePath(std::string_view trimmedCode, const LibraryFiles& files)
 {
-    if (!paths::isSafeMediaCode(trimmedCode))
-        return std::nullopt;
-    return files.mediaFolder + paths::mediaName(trimmedCode) + ".txt";
+    return mediaFile(trimmedCode, ".txt", files);
 }
 
 QString notesTextFromBytes(std::string_view bytes)

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "library/lesson_deletion.h"
-#include "platform/install_paths.h"
+#include "library/lesson_files.h"
 
 namespace kelvo {
 
@@ -61,9 +61,7 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator)
 
 std::optional<std::string> practiceFilePath(std::string_view trimmedCode, const LibraryFiles& files)
 {
-    if (!paths::isSafeMediaCode(trimmedCode))
-        return std::nullopt;
-    return files.mediaFolder + paths::mediaName(trimmedCode) + ".practice";
+    return mediaFile(trimmedCode, ".practice", files);
 }
 
 std::string practiceBytes(const PracticeSettings& settings)

@@ -2,7 +2,7 @@
 
 #include "library/database_bytes.h"
 #include "library/line_order.h"
-#include "library/library_lock.h"
+#include "library/database_rewrite.h"
 
 namespace kelvo {
 
@@ -65,23 +65,15 @@ SortedDatabase sortDatabase(const std::string& databaseBytes)
 
 FileResult SortFile(const LibraryFiles& files)
 {
-    const LibraryLock lock(files);
-    if (!lock.result())
-        return lock.result();
-    const WholeFile database = readWholeDatabase(files.database);
-    if (!database.result)
-        return database.result;
-    const SortedDatabase sorted = sortDatabase(database.bytes);
-    if (sorted.lessonCount == 0)
-        return {};
-    if (auto written = writeScratchFile(files.scratchList, sorted.scratchList); !written)
-        return written;
-    if (auto written = replaceFileContents(files.scratchCopy, sorted.database); !written)
-        return written;
-    // A database already in order is left as it is: same bytes, no rewrite.
-    if (sorted.database == database.bytes)
-        return {};
-    return replaceFileContents(files.database, sorted.database);
+    return rewriteDatabase(files, [&](const std::string& bytes) -> DatabaseChange {
+        SortedDatabase sorted = sortDatabase(bytes);
+        if (sorted.lessonCount == 0)
+            return {};
+        if (FileResult written = writeScratchFile(files.scratchList, sorted.scratchList); !written)
+            return {written, std::nullopt};
+        // A database already in order is left as it is: same bytes, no rewrite.
+        return {{}, std::move(sorted.database)};
+    });
 }
 
 }  // namespace kelvo

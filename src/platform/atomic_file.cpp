@@ -115,6 +115,12 @@ std::string temporaryNameFor(const std::string& target)
     return target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000000ULL);
 }
 
+bool isTemporaryName(std::string_view name)
+{
+    const auto marker = name.rfind(".tmp");
+    return marker != std::string_view::npos && writerOfTemporary(name, name.substr(0, marker)) > 0;
+}
+
 void removeStaleTemporaryFiles(const std::string& folder) { removeStaleTemporaries(folder, std::nullopt); }
 
 FileResult replaceFileContents(const std::string& target, std::string_view bytes)

@@ -23,6 +23,9 @@ FileResult replaceFileContents(const std::string& target, std::string_view bytes
 // "<target>.tmp<pid>-<n>", unique to this process and this call.
 std::string temporaryNameFor(const std::string& target);
 
+// True for a file name of that form.
+bool isTemporaryName(std::string_view name);
+
 // Removes from a folder (ending in a separator) every temporary of that form
 // whose writing process has ended; a live writer's files stay.
 void removeStaleTemporaryFiles(const std::string& folder);

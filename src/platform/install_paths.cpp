@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 
-#include "platform/code_page.h"
 
 namespace kelvo::paths {
 
@@ -19,13 +18,6 @@ constexpr std::string_view executableSuffix = ".exe";
 constexpr char separator = '/';
 constexpr std::string_view executableSuffix = "";
 #endif
-
-std::string under(std::string path, std::string_view relative)
-{
-    for (char c : relative)
-        path += (c == '/') ? separator : c;
-    return path;
-}
 
 std::string inLibrary(std::string_view relative) { return under(libraryFolder(), relative); }
 std::string inProgram(std::string_view relative) { return under(programFolder(), relative); }
@@ -57,6 +49,13 @@ Found& found()
 }
 
 }  // namespace
+
+std::string under(std::string folder, std::string_view relative)
+{
+    for (char c : relative)
+        folder += (c == '/') ? separator : c;
+    return folder;
+}
 
 std::string programFolder()
 {
@@ -97,10 +96,10 @@ LibraryLocation lessonLibrary()
 std::string libraryFolder() { return lessonLibrary().folder; }
 
 std::string databaseFolder() { return inLibrary("wd/"); }
-std::string databaseFile() { return inLibrary("wd/wd.ddt"); }
-std::string scratchCopyFile() { return inLibrary("wd/wc.ddt"); }
-std::string scratchListFile() { return inLibrary("wd/we.ddt"); }
-std::string mediaFolder() { return inLibrary("av/"); }
+std::string databaseFile() { return inLibrary(databaseName); }
+std::string scratchCopyFile() { return inLibrary(scratchCopyName); }
+std::string scratchListFile() { return inLibrary(scratchListName); }
+std::string mediaFolder() { return inLibrary(mediaFolderName); }
 std::string soundFolder() { return inProgram("wv/"); }
 std::string errorSoundFile() { return inProgram("wv/ono.wav"); }
 std::string documentationFile() { return inProgram("readme.txt"); }
@@ -109,48 +108,6 @@ std::string sampleFolder() { return inProgram("samples/"); }
 std::string executableFile(std::string_view buildName)
 {
     return programFolder() + std::string(buildName) + std::string(executableSuffix);
-}
-
-bool isSafeMediaCode(std::string_view code)
-{
-    if (code.empty() || code == "." || code == "..")
-        return false;
-    for (unsigned char c : code) {
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':')
-            return false;
-    }
-    return true;
-}
-
-std::string mediaName(std::string_view trimmedCode)
-{
-#ifdef _WIN32
-    // Windows names files in the same code page the database is written in.
-    return std::string(trimmedCode);
-#else
-    return fromAnsi(trimmedCode).toStdString();
-#endif
-}
-
-std::optional<std::string> mediaFile(std::string_view trimmedCode, std::string_view extension)
-{
-    if (!isSafeMediaCode(trimmedCode))
-        return std::nullopt;
-    return mediaFolder() + mediaName(trimmedCode) + std::string(extension);
-}
-
-std::optional<std::string> lessonVideoFile(std::string_view trimmedCode)
-{
-    const auto named = mediaFile(trimmedCode, lessonVideoExtensions[0]);
-    if (!named)
-        return std::nullopt;
-    for (const std::string_view extension : lessonVideoExtensions) {
-        const std::string path = *mediaFile(trimmedCode, extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
-            return path;
-    }
-    return named;
 }
 
 }  // namespace kelvo::paths

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/code_page.h"
+#include "library/lesson_files.h"
 #include "library/record_file.h"
 #include "platform/install_paths.h"
 #include "ui/lesson_list_box.h"
@@ -46,7 +47,7 @@ void frmSpell::setCodeCaption(const std::string& code) { Label1->setCaption(" " 
 
 void frmSpell::loadLessonPicture(const std::string& code)
 {
-    const auto path = paths::mediaFile(code, ".jpg");
+    const auto path = mediaFile(code, ".jpg");
     if (!path)
         return;
     // One read serves both pictures: Image1 and Image2 show the same file.
@@ -187,7 +188,7 @@ constexpr int appearanceBorderStyleValue = 2;
 static bool loadCurrentVideo(frmSpell& w)
 {
     const auto code = w.currentCode();
-    const auto path = code ? paths::lessonVideoFile(*code) : std::nullopt;
+    const auto path = code ? lessonVideoFile(*code) : std::nullopt;
     if (!path || !w.MediaPlayer1->setFile(localPath(*path)))
         return false;
     w.MediaPlayer1->setContainerVisible(true);

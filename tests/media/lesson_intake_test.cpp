@@ -11,6 +11,7 @@
 
 #include "intake/lesson_intake.h"
 #include "intake/lesson_pack.h"
+#include "library/lesson_files.h"
 #include "library/lesson_record.h"
 #include "media_fixture.h"
 #include "support/frame_number.h"
@@ -108,6 +109,40 @@ TEST(AddLesson, GoesIntoTheFirstEmptySlotAndChangesNoOtherByte)
     expected.replace(LessonRecord::length, LessonRecord::length, record("B-2", "Second", "x1234abcd"));
     EXPECT_EQ(test::readWholeFile(files.database), expected);
     EXPECT_EQ(test::readWholeFile(files.scratchCopy), expected);
+}
+
+// A killed add can leave a finished video with no record. The next add of
+// the code, in another container, clears it: otherwise the .mpg would be
+// found first and the lesson would play the leftover.
+TEST(AddLesson, ClearsWhatAKilledAddOfTheCodeLeft)
+{
+    test::TempInstallRoot root;
+    const LibraryFiles files = filesOf(root);
+    test::writeWholeFile(files.database, record("A-0", "First") + record("C-1.5", "Kept"));
+    test::writeWholeFile(root.file("av/C-1.mpg"), test::readWholeFile(test::lessonVideo(4.0)));
+    test::writeWholeFile(root.file("av/C-1.5.jpg"), "the picture of C-1.5");
+
+    const std::string source = test::todaysVideo(test::TestVideo::h264Mp4);
+    const IntakeResult added = addLesson({QString::fromStdString(source), "C-1", "One", {}}, {}, files);
+    ASSERT_TRUE(added.done()) << added.reason;
+    EXPECT_EQ(lessonVideoFile("C-1", files), root.file("av/C-1.mp4"));
+    EXPECT_TRUE(test::readWholeFile(root.file("av/C-1.mp4")) == test::readWholeFile(source));
+    EXPECT_EQ(test::filesIn(root.file("av")), (std::vector<std::string>{"C-1.5.jpg", "C-1.jpg", "C-1.mp4"}));
+}
+
+// In a library whose slot 1 is empty the lesson goes where the lesson
+// window's load looks for the next lesson: FirstFreeSlot, from slot 2 up.
+TEST(AddLesson, TakesFirstFreeSlotWhenSlotOneIsEmpty)
+{
+    test::TempInstallRoot root;
+    const LibraryFiles files = filesOf(root);
+    test::writeWholeFile(files.database, record("1", "") + record("B-1", "Second") + record("1", ""));
+
+    const IntakeResult added =
+        addLesson({QString::fromStdString(test::lessonVideo(4.0)), "C-1", "Third", {}}, {}, files);
+    ASSERT_TRUE(added.done()) << added.reason;
+    EXPECT_EQ(added.slot, 3);
+    EXPECT_EQ(test::readWholeFile(files.database), record("1", "") + record("B-1", "Second") + record("C-1", "Third"));
 }
 
 struct RefusalCase {

@@ -88,5 +88,30 @@ TEST(LessonsCommandRemove, TakesTheRecordAndEveryFileOfTheLessonAndSorts)
     EXPECT_EQ(test::filesIn(root.file("av")), (std::vector<std::string>{"A-0.jpg", "B-10.jpg", "C-1.jpg"}));
 }
 
+TEST(LessonsCommandRemove, KeepsTheFilesOfALessonWhoseCodeBeginsWithTheCodeAndADot)
+{
+    test::TempInstallRoot root;
+    test::writeWholeFile(root.file("wd/wd.ddt"), record("A-0", "First") + record("B-9", "Nine") +
+                                                     record("B-9.5", "Nine and a half"));
+    for (const char* name : {"B-9.jpg", "B-9.mpg", "B-9.practice", "B-9.5.jpg", "B-9.5.mpg", "B-9.5.txt"})
+        test::writeWholeFile(root.file(std::string("av/") + name), name);
+    ASSERT_EQ(test::runProgram(command, {"remove", "B-9"}).status, 0);
+    EXPECT_EQ(test::runProgram(command, {"list"}).out, "1\tA-0\tFirst\n2\tB-9.5\tNine and a half\n");
+    EXPECT_EQ(test::filesIn(root.file("av")), (std::vector<std::string>{"B-9.5.jpg", "B-9.5.mpg", "B-9.5.txt"}));
+}
+
+TEST(LessonsCommandAdd, RefusesACodeWithADot)
+{
+    test::TempInstallRoot root;
+    test::writeWholeFile(root.file("wd/wd.ddt"), record("A-0", "First") + record("B-9", "Nine"));
+    test::writeWholeFile(root.file("v.mpg"), "not looked at");
+    const auto added = test::runProgram(command, {"add", QString::fromStdString(root.file("v.mpg")), "--code", "B-9.5",
+                                                  "--description", "Nine and a half"});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_NE(added.err.find("holds a dot"), std::string::npos) << added.err;
+    EXPECT_EQ(test::readWholeFile(root.file("wd/wd.ddt")), record("A-0", "First") + record("B-9", "Nine"));
+    EXPECT_TRUE(test::filesIn(root.file("av")).empty());
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -92,6 +92,37 @@ TEST_F(LessonTableLoading, FirstLessonAndFirstFreeSlot)
     }
 }
 
+// The slot an added lesson takes is the one the window's load calls
+// FirstFreeSlot, read from the same bytes; only a library without a lesson
+// starts at slot 1.
+TEST_F(LessonTableLoading, ANewLessonTakesTheSlotTheLoadCallsFirstFree)
+{
+    struct Case {
+        const char* name;
+        std::vector<test::SlotLesson> lessons;
+        int slot;
+    };
+    std::vector<test::SlotLesson> allButFirst;
+    for (int slot = 2; slot <= 999; ++slot)
+        allButFirst.push_back({slot, "A-" + std::to_string(slot), ""});
+    const Case cases[] = {
+        {"slot_1_empty", {{2, "B-1", ""}, {3, "C-1", ""}, {5, "D-1", ""}}, 4},
+        {"slot_1_empty_and_slot_2", {{3, "C-1", ""}}, 2},
+        {"gap_after_slot_1", {{1, "A-0", ""}, {3, "C-1", ""}}, 2},
+        {"only_slot_1_free", allButFirst, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = test::fixtureDatabase(c.lessons);
+        test::writeWholeFile(paths::databaseFile(), bytes);
+        const LessonTableLoad load = loadLessonTable();
+        ASSERT_TRUE(load.result);
+        EXPECT_EQ(lessonTableOf(bytes).slotForNewLesson(), c.slot) << c.name;
+        EXPECT_EQ(load.firstFreeSlot, c.slot) << c.name;
+    }
+    EXPECT_EQ(lessonTableOf(test::fixtureDatabase({})).slotForNewLesson(), 1) << "a library without a lesson";
+    EXPECT_EQ(lessonTableOf("").slotForNewLesson(), 1) << "a library without a database";
+}
+
 TEST_F(LessonTableLoading, SlotsBeyondTheEndOfAShortFileAreEmpty)
 {
     LessonRecord lesson;

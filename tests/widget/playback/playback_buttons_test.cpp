@@ -17,44 +17,6 @@
 namespace kelvo::test {
 namespace {
 
-// Where a case starts from before its click.
-enum class Start { idle, playing, paused, slowMotion, rotateAll, repeatOne, offerShown, muted };
-
-void bringTo(PlaybackWindow& p, Start start)
-{
-    frmSpell& w = p.w();
-    switch (start) {
-    case Start::idle:
-        break;
-    case Start::playing:
-        w.Label2_Click();
-        break;
-    case Start::paused:
-        w.Label2_Click();
-        w.pause_Click();
-        break;
-    case Start::slowMotion:
-        w.Label2_Click();
-        p.video().setPositionValue(120);
-        w.SlowMotion_Click();
-        break;
-    case Start::rotateAll:
-        w.Arepeat_Click();
-        break;
-    case Start::repeatOne:
-        w.Videoauto_Click();
-        break;
-    case Start::offerShown:
-        w.FullScreenLabel_Click();
-        break;
-    case Start::muted:
-        w.Label2_Click();
-        w.Videomute_Click();
-        break;
-    }
-    p.video().clearCalls();
-}
-
 struct ButtonCase {
     const char* name;
     const char* build;

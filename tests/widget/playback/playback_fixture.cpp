@@ -77,4 +77,46 @@ std::string PlaybackWindow::codeOfEntry(int entry)
 
 void PlaybackWindow::select(int entry) { harness_->window().List1->setListIndex(entry); }
 
+void bringTo(PlaybackWindow& p, Start start, Played played)
+{
+    frmSpell& w = p.w();
+    const bool partway = played == Played::partway;
+    if (partway)
+        p.video().setLengthValue(1000);
+    switch (start) {
+    case Start::idle:
+        break;
+    case Start::playing:
+        w.Label2_Click();
+        if (partway)
+            p.video().setPositionValue(120);
+        break;
+    case Start::paused:
+        w.Label2_Click();
+        if (partway)
+            p.video().setPositionValue(120);
+        w.pause_Click();
+        break;
+    case Start::slowMotion:
+        w.Label2_Click();
+        p.video().setPositionValue(120);
+        w.SlowMotion_Click();
+        break;
+    case Start::rotateAll:
+        w.Arepeat_Click();
+        break;
+    case Start::repeatOne:
+        w.Videoauto_Click();
+        break;
+    case Start::offerShown:
+        w.FullScreenLabel_Click();
+        break;
+    case Start::muted:
+        w.Label2_Click();
+        w.Videomute_Click();
+        break;
+    }
+    p.video().clearCalls();
+}
+
 }  // namespace kelvo::test

@@ -39,4 +39,14 @@ private:
     std::unique_ptr<LessonWindowHarness> harness_;
 };
 
+// Where a case starts from before its click or key.
+enum class Start { idle, playing, paused, slowMotion, rotateAll, repeatOne, offerShown, muted };
+// How far a started lesson has played: the buttons' cases leave the scripted
+// video where play leaves it; the keys' cases give it a length of 1000 ms and
+// stand 120 ms in, so steps and seeks have room on both sides. Slow motion
+// always starts 120 ms in.
+enum class Played { asStarted, partway };
+// Brings the window to `start` and clears the video's calls.
+void bringTo(PlaybackWindow& p, Start start, Played played = Played::asStarted);
+
 }  // namespace kelvo::test

@@ -21,33 +21,6 @@
 namespace kelvo::test {
 namespace {
 
-enum class Start { idle, playing, paused, slowMotion };
-
-void bringTo(PlaybackWindow& p, Start start)
-{
-    frmSpell& w = p.w();
-    p.video().setLengthValue(1000);
-    switch (start) {
-    case Start::idle:
-        break;
-    case Start::playing:
-        w.Label2_Click();
-        p.video().setPositionValue(120);
-        break;
-    case Start::paused:
-        w.Label2_Click();
-        p.video().setPositionValue(120);
-        w.pause_Click();
-        break;
-    case Start::slowMotion:
-        w.Label2_Click();
-        p.video().setPositionValue(120);
-        w.SlowMotion_Click();
-        break;
-    }
-    p.video().clearCalls();
-}
-
 // Everything a handler can change, with the install root taken out of paths.
 struct Outcome {
     std::vector<std::string> calls;
@@ -112,7 +85,7 @@ enum class Target { list, window };
 Outcome afterKey(const ButtonKeyCase& c, Target target)
 {
     PlaybackWindow p(c.build, 6, 2);
-    bringTo(p, c.start);
+    bringTo(p, c.start, Played::partway);
     QWidget* receiver = target == Target::list ? static_cast<QWidget*>(p.w().List1) : &p.w();
     QTest::keyClick(receiver, c.key);
     return outcomeOf(p);
@@ -121,7 +94,7 @@ Outcome afterKey(const ButtonKeyCase& c, Target target)
 Outcome afterHandler(const ButtonKeyCase& c)
 {
     PlaybackWindow p(c.build, 6, 2);
-    bringTo(p, c.start);
+    bringTo(p, c.start, Played::partway);
     if (c.handler)
         (p.w().*c.handler)();
     return outcomeOf(p);
@@ -236,7 +209,7 @@ TEST_P(PracticeKeys, DriveTheTools)
 {
     const PracticeKeyCase& c = GetParam();
     PlaybackWindow p("kelvo1", 6, 2);
-    bringTo(p, c.start);
+    bringTo(p, c.start, Played::partway);
     for (const Qt::Key key : c.keys)
         QTest::keyClick(p.w().List1, key);
     c.check(p);
@@ -250,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PracticeKeys, ::testing::ValuesIn(practiceKeyCas
 TEST(LoopKey, SecondPressSetsTheLoopFromAAndThirdTurnsItOff)
 {
     PlaybackWindow p("kelvo1", 6, 2);
-    bringTo(p, Start::playing);
+    bringTo(p, Start::playing, Played::partway);
     p.video().setPositionValue(150);
     QTest::keyClick(p.w().List1, Qt::Key_L);
     p.video().setPositionValue(300);
@@ -275,7 +248,7 @@ TEST(LoopKey, SecondPressSetsTheLoopFromAAndThirdTurnsItOff)
 TEST(LoopKey, BBeforeAMakesTheSameSection)
 {
     PlaybackWindow p("kelvo1", 6, 2);
-    bringTo(p, Start::paused);
+    bringTo(p, Start::paused, Played::partway);
     p.video().setPositionValue(300);
     QTest::keyClick(p.w().List1, Qt::Key_L);
     p.video().setPositionValue(300);
@@ -322,7 +295,7 @@ TEST(ListKeys, TheListsMovesStayTheLists)
 TEST(NotesEditorKeys, StayText)
 {
     PlaybackWindow p("kelvo1", 6, 2);
-    bringTo(p, Start::playing);
+    bringTo(p, Start::playing, Played::partway);
     p.w().Helptext_Click();
     ASSERT_TRUE(isShown(p.w().Text3));
     p.w().Text3->setFocus();
@@ -342,7 +315,7 @@ TEST(NotesEditorKeys, StayText)
 TEST(KeysWithCtrlOrAlt, AreNotTheWindows)
 {
     PlaybackWindow p("kelvo1", 6, 2);
-    bringTo(p, Start::playing);
+    bringTo(p, Start::playing, Played::partway);
     QTest::keyClick(p.w().List1, Qt::Key_M, Qt::ControlModifier);
     QTest::keyClick(p.w().List1, Qt::Key_Space, Qt::AltModifier);
     EXPECT_FALSE(p.video().mirrored());
