@@ -12,17 +12,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// A hot spot takes a click only where it shows.
-void clickIfShown(frmSpell& window, QWidget* hotSpot, void (frmSpell::*handler)())
-{
-    if (isShown(hotSpot) && hotSpot->isEnabled())
-        (window.*handler)();
-}
-
-}  // namespace
-
 LessonWindowRemote::LessonWindowRemote(frmSpell& window)
     : LessonWindowFace(&window)
     , window_(window)
@@ -69,35 +58,44 @@ std::optional<LessonWindowFace::Lesson> LessonWindowRemote::lesson() const
 
 void LessonWindowRemote::playPause()
 {
-    if (status() == Status::Stopped) {
-        clickIfShown(window_, window_.Label2, &frmSpell::Label2_Click);
-        return;
-    }
-    if (isShown(window_.Pauseoff))
-        clickIfShown(window_, window_.Pauseoff, &frmSpell::Pauseoff_Click);
+    if (status() == Status::Stopped)
+        press(window_.Label2, &frmSpell::Label2_Click);
+    else if (isShown(window_.Pauseoff))
+        press(window_.Pauseoff, &frmSpell::Pauseoff_Click);
     else
-        clickIfShown(window_, window_.pause, &frmSpell::pause_Click);
+        press(window_.pause, &frmSpell::pause_Click);
 }
 
 void LessonWindowRemote::play()
 {
     if (status() == Status::Stopped)
-        clickIfShown(window_, window_.Label2, &frmSpell::Label2_Click);
+        press(window_.Label2, &frmSpell::Label2_Click);
     else if (status() == Status::Paused)
-        clickIfShown(window_, window_.Pauseoff, &frmSpell::Pauseoff_Click);
+        press(window_.Pauseoff, &frmSpell::Pauseoff_Click);
 }
 
 void LessonWindowRemote::pause()
 {
     if (window_.MediaPlayer1->playerState() == VideoComponent::Playing)
-        clickIfShown(window_, window_.pause, &frmSpell::pause_Click);
+        press(window_.pause, &frmSpell::pause_Click);
 }
 
-void LessonWindowRemote::stop() { clickIfShown(window_, window_.stop, &frmSpell::stop_Click); }
+void LessonWindowRemote::stop() { press(window_.stop, &frmSpell::stop_Click); }
 
-void LessonWindowRemote::next() { clickIfShown(window_, window_.Label6, &frmSpell::Label6_Click); }
+void LessonWindowRemote::next() { press(window_.Label6, &frmSpell::Label6_Click); }
 
-void LessonWindowRemote::previous() { clickIfShown(window_, window_.Label5, &frmSpell::Label5_Click); }
+void LessonWindowRemote::previous() { press(window_.Label5, &frmSpell::Label5_Click); }
+
+void LessonWindowRemote::press(QWidget* hotSpot, void (frmSpell::*handler)())
+{
+    // A hot spot takes a click only where it shows.
+    if (!isShown(hotSpot) || !hotSpot->isEnabled())
+        return;
+    (window_.*handler)();
+    // What the handler changed is told now, whether or not the video's
+    // events about it are still to come.
+    lookAgain();
+}
 
 void LessonWindowRemote::lookAgain()
 {

@@ -1,13 +1,15 @@
 #pragma once
 // The lesson window's face for the desktop (LessonWindowFace): what it reads
 // of the window and which handlers its actions run. The window tells it when
-// the lesson may have changed (lessonMayHaveChanged) and when it unloads; it
+// the lesson may have changed (lookAgain) and when it unloads; it
 // follows the video's play state and Timer4 (slow motion) itself.
 #include <optional>
 
 #include <QProperty>
 
 #include "player/lesson_window_face.h"
+
+class QWidget;
 
 namespace kelvo {
 
@@ -38,6 +40,9 @@ public:
     void windowUnloaded();
 
 private:
+    // Runs the handler of a button, as a click on its hot spot would.
+    void press(QWidget* hotSpot, void (frmSpell::*handler)());
+
     frmSpell& window_;
     Status lastStatus_;
     std::optional<Lesson> lastLesson_;
