@@ -2,31 +2,32 @@
 
 #include <QUrl>
 
+#include <QWidget>
+
 #include "desktop/mpris_service.h"
-#include "player/lesson_window.h"
 
 namespace kelvo {
 
 namespace {
 
-QString statusName(RemoteStatus status)
+QString statusName(LessonWindowFace::Status status)
 {
     switch (status) {
-    case RemoteStatus::Playing:
+    case LessonWindowFace::Status::Playing:
         return QStringLiteral("Playing");
-    case RemoteStatus::Paused:
+    case LessonWindowFace::Status::Paused:
         return QStringLiteral("Paused");
-    case RemoteStatus::Stopped:
+    case LessonWindowFace::Status::Stopped:
         break;
     }
     return QStringLiteral("Stopped");
 }
 
-// Runs an action on the lesson window while one is open.
-void onLessonWindow(MprisService* service, void (*action)(frmSpell&))
+// Runs an action of the lesson window's face while the window is open.
+void onLessonWindow(MprisService* service, void (LessonWindowFace::*action)())
 {
-    if (frmSpell* window = service->lessonWindow()) {
-        action(*window);
+    if (LessonWindowFace* face = service->face()) {
+        (face->*action)();
         service->refresh();
     }
 }
@@ -39,7 +40,7 @@ QString MprisRootAdaptor::identity() const { return QStringLiteral("Tarvello Kes
 
 void MprisRootAdaptor::Raise()
 {
-    if (frmSpell* window = service_->lessonWindow()) {
+    if (QWidget* window = service_->lessonWindow()) {
         window->showNormal();
         window->raise();
         window->activateWindow();
@@ -56,9 +57,8 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     const auto lesson = service_->lesson();
     if (!lesson)
         return map;
-    const frmSpell* window = service_->lessonWindow();
     map.insert(QStringLiteral("mpris:trackid"),
-               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kelvo/lesson/%1").arg(window ? window->CurrentSlot : 0))));
+               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kelvo/lesson/%1").arg(lesson->slot))));
     map.insert(QStringLiteral("xesam:title"), lesson->description);
     map.insert(QStringLiteral("xesam:album"), QString::fromLocal8Bit(lesson->code.c_str()));
     map.insert(QStringLiteral("kelvo:code"), QString::fromLocal8Bit(lesson->code.c_str()));
@@ -67,13 +67,13 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     return map;
 }
 
-bool MprisPlayerAdaptor::canControl() const { return service_->lessonWindow() != nullptr; }
+bool MprisPlayerAdaptor::canControl() const { return service_->face() != nullptr; }
 
-void MprisPlayerAdaptor::PlayPause() { onLessonWindow(service_, remotePlayPause); }
-void MprisPlayerAdaptor::Play() { onLessonWindow(service_, remotePlay); }
-void MprisPlayerAdaptor::Pause() { onLessonWindow(service_, remotePause); }
-void MprisPlayerAdaptor::Stop() { onLessonWindow(service_, remoteStop); }
-void MprisPlayerAdaptor::Next() { onLessonWindow(service_, remoteNext); }
-void MprisPlayerAdaptor::Previous() { onLessonWindow(service_, remotePrevious); }
+void MprisPlayerAdaptor::PlayPause() { onLessonWindow(service_, &LessonWindowFace::playPause); }
+void MprisPlayerAdaptor::Play() { onLessonWindow(service_, &LessonWindowFace::play); }
+void MprisPlayerAdaptor::Pause() { onLessonWindow(service_, &LessonWindowFace::pause); }
+void MprisPlayerAdaptor::Stop() { onLessonWindow(service_, &LessonWindowFace::stop); }
+void MprisPlayerAdaptor::Next() { onLessonWindow(service_, &LessonWindowFace::next); }
+void MprisPlayerAdaptor::Previous() { onLessonWindow(service_, &LessonWindowFace::previous); }
 
 }  // namespace kelvo

@@ -8,14 +8,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// How often the lesson window is looked at: quick enough for the desktop's
-// controls to follow a click, cheap enough to go unnoticed.
-constexpr int followIntervalMs = 150;
-
-}  // namespace
-
 std::unique_ptr<MprisService> MprisService::start(QDBusConnection bus, LessonWindowLookup lessonWindow, QObject* parent)
 {
     if (!bus.isConnected() || !bus.interface())
@@ -33,6 +25,8 @@ std::unique_ptr<MprisService> MprisService::start(QDBusConnection bus, LessonWin
         bus.unregisterObject(QString::fromLatin1(objectPath));
         return nullptr;
     }
+    service->follow(service->face());
+    connect(&LessonWindowFaces::announcer(), &LessonWindowFaces::faceMade, service.get(), &MprisService::follow);
     service->refresh();
     return service;
 }
@@ -43,34 +37,48 @@ MprisService::MprisService(QDBusConnection bus, LessonWindowLookup lessonWindow,
     , lessonWindow_(std::move(lessonWindow))
     , screenSaver_(std::make_unique<ScreenSaverInhibitor>(bus_))
 {
-    follow_.setInterval(followIntervalMs);
-    connect(&follow_, &QTimer::timeout, this, &MprisService::refresh);
-    follow_.start();
 }
 
 MprisService::~MprisService()
 {
-    follow_.stop();
     screenSaver_->releaseNow();
     bus_.unregisterObject(QString::fromLatin1(objectPath));
     bus_.interface()->unregisterService(QString::fromLatin1(busName));
 }
 
-RemoteStatus MprisService::status() const
+LessonWindowFace::Status MprisService::status() const
 {
-    const frmSpell* window = lessonWindow();
-    return window ? remoteStatus(*window) : RemoteStatus::Stopped;
+    const LessonWindowFace* window = face();
+    return window ? window->status() : LessonWindowFace::Status::Stopped;
 }
 
-std::optional<RemoteLesson> MprisService::lesson() const
+std::optional<LessonWindowFace::Lesson> MprisService::lesson() const
 {
-    const frmSpell* window = lessonWindow();
-    return window ? remoteLesson(*window) : std::nullopt;
+    const LessonWindowFace* window = face();
+    return window ? window->lesson() : std::nullopt;
+}
+
+void MprisService::follow(LessonWindowFace* face)
+{
+    if (!face)
+        return;
+    // Looked at from the event loop: a window being made or closed is then
+    // open or gone for the lookup, and the changes of one handler are seen
+    // together.
+    connect(face, &LessonWindowFace::changed, this, &MprisService::faceChanged,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    QMetaObject::invokeMethod(this, &MprisService::faceChanged, Qt::QueuedConnection);
+}
+
+void MprisService::faceChanged()
+{
+    if (following_)
+        refresh();
 }
 
 void MprisService::refresh()
 {
-    screenSaver_->setInhibited(status() == RemoteStatus::Playing);
+    screenSaver_->setInhibited(status() == LessonWindowFace::Status::Playing);
 
     const auto* player = findChild<MprisPlayerAdaptor*>();
     if (!player)
@@ -92,7 +100,7 @@ void MprisService::refresh()
 
 void MprisService::releaseScreen()
 {
-    follow_.stop();
+    following_ = false;
     screenSaver_->releaseNow();
 }
 

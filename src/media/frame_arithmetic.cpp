@@ -63,6 +63,16 @@ double seekTime(long frame, double d0, double fps)
     return std::max(0.0, d0 + (double(frame) - seekLead) / fps);
 }
 
+long millisecondsOfUnits(double units, double fps)
+{
+    return std::lround(units * 500.0 / fps);
+}
+
+double unitsOfMilliseconds(long milliseconds, double fps)
+{
+    return std::round(double(milliseconds) * fps / 500.0);
+}
+
 FrameMove moveTo(long target, long shown, bool canStep)
 {
     if (!canStep)

@@ -37,6 +37,14 @@ long frameOfUnits(double units, long frames);
 // below 0, since a negative absolute seek would count from the end.
 double seekTime(long frame, double d0, double fps);
 
+// A position as a time: milliseconds from the first frame, units x 500 / fps
+// (a unit lasts half a frame), to the nearest millisecond. Loop points and
+// the place a lesson was left are kept so, whatever the video's rate.
+long millisecondsOfUnits(double units, double fps);
+
+// A time kept in milliseconds as a position: the nearest unit.
+double unitsOfMilliseconds(long milliseconds, double fps);
+
 // How the picture gets from the frame it shows to the frame asked for.
 enum class FrameMove {
     stay,  // it shows it already

@@ -8,6 +8,7 @@
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
 #include "player/lesson_add_dialog.h"
+#include "player/lesson_window_remote.h"
 #include "ui/lesson_list_box.h"
 #include "media/video_component.h"
 #include "ui/window_controls.h"
@@ -40,9 +41,13 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     connectPlaybackHandlers();
     createPracticeTools();
     connectAddHandlers();
+    remote_ = new LessonWindowRemote(*this);
 }
 
-frmSpell::~frmSpell() = default;
+// The face goes first: it watches Timer4, which the window's children include.
+frmSpell::~frmSpell() { delete remote_; }
+
+LessonWindowFace& frmSpell::desktopFace() const { return *remote_; }
 
 void frmSpell::nameForScreenReaders()
 {

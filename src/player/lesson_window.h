@@ -12,7 +12,10 @@
 //   lesson_window_steps.cpp       the steps several handlers share (offer, notes editor, deletion prompt, unload)
 //   lesson_window_keys.cpp        the window's keys and the key sheet (?, F1)
 //   lesson_window_practice.cpp    practice tools: mirror, practice speed, loop A-B, frame steps, resume,
-//                                 the right-click menu on the video area, the badge, the per-lesson file
+//                                 the right-click menu on the video area, the badge; the calls on the video
+//   practice_session.h/.cpp       what the current lesson's tools hold and its practice file (no window, no video)
+//   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, `changed`
+//   lesson_window_remote.h/.cpp   the window's face: what it reads of the window, the handlers its buttons run
 //   lesson_window_add.cpp         adding lessons: the list's menu (List1_ContextMenu, AddLessons_Click), drops, the run of dialogs
 //   lesson_add_dialog.h/.cpp      the dialog of one file being added: picture, code, description, Add, Skip, Cancel, copy progress
 //   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
@@ -31,6 +34,7 @@
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
 #include "library/practice_file.h"
+#include "player/practice_session.h"
 
 class QMenu;
 class QMimeData;
@@ -43,6 +47,8 @@ namespace kelvo {
 class CornerBadge;
 class KeySheet;
 class LessonListBox;
+class LessonWindowFace;
+class LessonWindowRemote;
 struct LessonAddSteps;
 class VideoComponent;
 class WindowControls;
@@ -64,6 +70,9 @@ public:
 
     // The main menu starts the start-up guard right after showing the window.
     void startGuard();
+
+    // What the desktop around the window sees of it and may do with it.
+    LessonWindowFace& desktopFace() const;
 
     // What RestartProgram does; tests put their own step in its place.
     void setRestartProgram(std::function<void()> restart) { restartProgram_ = std::move(restart); }
@@ -163,7 +172,7 @@ public:
     void closeNotesEditor();         // empty and hide Text3, hide Save and Cancel, show the notes and sort buttons
     void hideDeletionPrompt();       // hide Wordel, Wordelyes, Wordelno and WordNo
     void unloadVideo();              // releaseVideo, then the container hidden
-    void releaseVideo();             // file "", close, the unload's features (22, 23) off
+    void releaseVideo();             // file "", close, the component's unload features (featuresOffAtUnload) off
     void showSelectedLesson();       // pics without showing Image2: the selected lesson's code, description and picture
 
     // The mode indicators are the faces shown.
@@ -199,12 +208,12 @@ public:
 
     // ---- practice tools (lesson_window_practice.cpp) ----
     // The current lesson's tools as they are kept in its practice file.
-    const PracticeSettings& practice() const { return practice_; }
+    const PracticeSettings& practice() const { return practiceSession_.settings(); }
     void toggleMirror();
     void stepPracticeSpeed(int steps);  // along practiceSpeeds, held at both ends
     void setPracticeSpeed(double speed);
     void loopKey();                     // A here, then B here (the loop starts at A), then loop off
-    bool loopStartMarked() const { return loopStartUnits_.has_value(); }
+    bool loopStartMarked() const { return practiceSession_.loopStartUnits().has_value(); }
     void stepOneFrame(int direction);   // pauses, then one frame back (-1) or forward (+1)
     void resumeWhereLeft();             // the video at the place the lesson was left
     // Keeps where the current lesson's video is, before it is stopped or left.
@@ -255,22 +264,18 @@ private:
     void createPracticeTools();
     void restorePractice();
     void armPractice();
-    void keepPractice();
     void showPracticeBadge();
-    long millisecondsOf(double units) const;
-    double unitsOf(long milliseconds) const;
 
     const BuildProfile& profile_;
     std::unique_ptr<WindowControls> controls_;
     std::function<void()> restartProgram_;
     bool loaded_ = false;
     int brokenLessonsPassed_ = 0;  // tells the latest pass-over from earlier ones
-    std::string practiceCode_;     // the lesson whose tools practice_ holds
-    PracticeSettings practice_;
-    std::optional<double> loopStartUnits_;  // A, while B is awaited
+    PracticeSession practiceSession_;  // the current lesson's tools
     std::function<QStringList()> chooseLessonFiles_;
     std::unique_ptr<LessonAddSteps> lessonAddSteps_;
     bool addingLessons_ = false;
+    LessonWindowRemote* remote_ = nullptr;  // a child: the window's face for the desktop
 };
 
 // Shows a control when `on`, hides it otherwise.

@@ -8,6 +8,7 @@
 #include "platform/fatal_report.h"
 #include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
+#include "player/lesson_window_remote.h"
 #include "media/video_component.h"
 #include "ui/window_label.h"
 #include "ui/window_picture.h"
@@ -62,6 +63,7 @@ void frmSpell::LoadLessonWindow()
     showControl(List1, true);
 
     RestoreListPosition();
+    remote_->lookAgain();
 }
 
 // RestoreListPosition: selects the list position the state record keeps.

@@ -1,11 +1,11 @@
 // The practice tools of the lesson window: mirror, practice speed, the
 // section loop A-B, frame steps and resuming where the lesson was left; the
-// right-click menu of the video area that offers them, the badge that says
-// which are on, and the lesson's practice file that keeps them. While none
-// is used, nothing here calls the video component or writes a file.
-#include <algorithm>
-#include <cmath>
-#include <iterator>
+// right-click menu of the video area that offers them and the badge that
+// says which are on. What the tools hold, and the lesson's practice file
+// that keeps them, is the PracticeSession's; here the window tells the video
+// component and the screen reader. While no tool is used, nothing here calls
+// the video component or writes a file.
+#include <optional>
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "builds/layout_column.h"
+#include "media/frame_arithmetic.h"
 #include "media/video_component.h"
 #include "player/button_faces.h"
 #include "player/lesson_window.h"
@@ -26,10 +27,6 @@
 namespace kelvo {
 
 namespace {
-
-// A lesson counts as left partway when more than this many units (a second
-// at 25 frames a second) lie on each side of the place it was left.
-constexpr double partwayUnits = 50;
 
 // "1:05" for 65.4 s.
 QString minutesSeconds(long milliseconds)
@@ -47,6 +44,12 @@ QString minutesSecondsTenths(long milliseconds)
 
 // "0.8×", "1×", "1.25×".
 QString speedText(double speed) { return QString::number(speed) + QChar(u'\u00d7'); }
+
+// "Loop 0:12.4–0:15.0".
+QString loopText(const PracticeLoop& loop)
+{
+    return QStringLiteral("Loop %1\u2013%2").arg(minutesSecondsTenths(loop.aMs), minutesSecondsTenths(loop.bMs));
+}
 
 }  // namespace
 
@@ -66,38 +69,28 @@ QRect frmSpell::videoArea() const
     return {};
 }
 
-long frmSpell::millisecondsOf(double units) const
-{
-    return std::lround(units * 500.0 / MediaPlayer1->framesPerSecond());
-}
-
-double frmSpell::unitsOf(long milliseconds) const
-{
-    return std::round(double(milliseconds) * MediaPlayer1->framesPerSecond() / 500.0);
-}
-
 // The lesson just made current: its kept tools replace the last lesson's.
 void frmSpell::restorePractice()
 {
-    const auto code = currentCode();
-    practiceCode_ = code.value_or(std::string());
-    practice_ = code ? readPracticeFile(*code) : PracticeSettings{};
-    loopStartUnits_.reset();
+    practiceSession_.open(currentCode());
+    const PracticeSettings& kept = practiceSession_.settings();
     // The component keeps mirror and speed across loads; the loop is given
     // to each video as it loads.
-    if (MediaPlayer1->mirrored() != practice_.mirrored)
-        MediaPlayer1->setMirrored(practice_.mirrored);
-    if (MediaPlayer1->practiceSpeed() != practice_.speed)
-        MediaPlayer1->setPracticeSpeed(practice_.speed);
+    if (MediaPlayer1->mirrored() != kept.mirrored)
+        MediaPlayer1->setMirrored(kept.mirrored);
+    if (MediaPlayer1->practiceSpeed() != kept.speed)
+        MediaPlayer1->setPracticeSpeed(kept.speed);
     showPracticeBadge();
 }
 
 // A video of the current lesson has just loaded.
 void frmSpell::armPractice()
 {
-    loopStartUnits_.reset();
-    if (practice_.loop)
-        MediaPlayer1->setLoop(unitsOf(practice_.loop->aMs), unitsOf(practice_.loop->bMs));
+    practiceSession_.videoLoaded();
+    if (const auto& loop = practiceSession_.settings().loop) {
+        const double fps = MediaPlayer1->framesPerSecond();
+        MediaPlayer1->setLoop(frames::unitsOfMilliseconds(loop->aMs, fps), frames::unitsOfMilliseconds(loop->bMs, fps));
+    }
     showPracticeBadge();
 }
 
@@ -105,38 +98,24 @@ void frmSpell::armPractice()
 // for lessons whose tools are kept anyway.
 void frmSpell::rememberWhereLeft()
 {
-    if (practiceCode_.empty() || !videoLoaded(*MediaPlayer1))
+    if (!videoLoaded(*MediaPlayer1))
         return;
-    const double position = MediaPlayer1->position();
-    const bool partway = position > partwayUnits && position + partwayUnits < MediaPlayer1->length();
-    const std::optional<long> leftAt = partway ? std::optional(millisecondsOf(position)) : std::nullopt;
-    if (leftAt == practice_.leftAtMs)
-        return;
-    practice_.leftAtMs = leftAt;
-    keepPractice();
-}
-
-void frmSpell::keepPractice()
-{
-    // A lesson on which no tool was ever used gets no file.
-    if (practiceCode_.empty() || (!practice_.toolsOn() && !hasPracticeFile(practiceCode_)))
-        return;
-    // A file that cannot be written only means the tools are not kept.
-    writePracticeFile(practiceCode_, practice_);
+    practiceSession_.leaveAt(MediaPlayer1->position(), MediaPlayer1->length(), MediaPlayer1->framesPerSecond());
 }
 
 QString frmSpell::practiceBadgeText() const
 {
+    const PracticeSettings& practice = practiceSession_.settings();
     QStringList parts;
-    if (practice_.mirrored)
+    if (practice.mirrored)
         parts << QStringLiteral("Mirrored");
-    if (practice_.speed != normalPracticeSpeed)
-        parts << speedText(practice_.speed);
-    if (practice_.loop)
-        parts << QStringLiteral("Loop %1\u2013%2")
-                     .arg(minutesSecondsTenths(practice_.loop->aMs), minutesSecondsTenths(practice_.loop->bMs));
-    else if (loopStartUnits_)
-        parts << QStringLiteral("Loop %1\u2013").arg(minutesSecondsTenths(millisecondsOf(*loopStartUnits_)));
+    if (practice.speed != normalPracticeSpeed)
+        parts << speedText(practice.speed);
+    if (practice.loop)
+        parts << loopText(*practice.loop);
+    else if (const auto a = practiceSession_.loopStartUnits())
+        parts << QStringLiteral("Loop %1\u2013")
+                     .arg(minutesSecondsTenths(frames::millisecondsOfUnits(*a, MediaPlayer1->framesPerSecond())));
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -145,30 +124,21 @@ void frmSpell::showPracticeBadge() { practiceBadge->setBadgeText(practiceBadgeTe
 // M: the picture flipped left to right, or back.
 void frmSpell::toggleMirror()
 {
-    practice_.mirrored = !practice_.mirrored;
-    MediaPlayer1->setMirrored(practice_.mirrored);
-    keepPractice();
+    const bool mirrored = practiceSession_.toggleMirror();
+    MediaPlayer1->setMirrored(mirrored);
     showPracticeBadge();
-    announceToScreenReaders(*this, practice_.mirrored ? QStringLiteral("Mirrored") : QStringLiteral("Mirror off"));
+    announceToScreenReaders(*this, mirrored ? QStringLiteral("Mirrored") : QStringLiteral("Mirror off"));
 }
 
 // [ and ]: one step along the practice speeds.
-void frmSpell::stepPracticeSpeed(int steps)
-{
-    const auto* first = std::begin(practiceSpeeds);
-    const auto* last = std::end(practiceSpeeds) - 1;
-    const auto* now = std::lower_bound(first, last, practice_.speed);
-    setPracticeSpeed(*std::clamp(now + steps, first, last));
-}
+void frmSpell::stepPracticeSpeed(int steps) { setPracticeSpeed(practiceSession_.speedSteppedBy(steps)); }
 
 // Backspace (1×) and the menu's speeds.
 void frmSpell::setPracticeSpeed(double speed)
 {
-    if (speed == practice_.speed)
+    if (!practiceSession_.setSpeed(speed))
         return;
-    practice_.speed = speed;
     MediaPlayer1->setPracticeSpeed(speed);
-    keepPractice();
     showPracticeBadge();
     announceToScreenReaders(*this, QStringLiteral("Speed ") + speedText(speed));
 }
@@ -177,29 +147,25 @@ void frmSpell::setPracticeSpeed(double speed)
 // then the loop off, playing on from where it is.
 void frmSpell::loopKey()
 {
+    const std::optional<double> shown = videoLoaded(*MediaPlayer1) ? std::optional(MediaPlayer1->position()) : std::nullopt;
+    const PracticeSession::LoopKey step = practiceSession_.loopKey(shown, MediaPlayer1->framesPerSecond());
     QString news;
-    if (practice_.loop) {
-        practice_.loop.reset();
-        loopStartUnits_.reset();
+    switch (step.outcome) {
+    case PracticeSession::LoopKey::nothing:
+        return;
+    case PracticeSession::LoopKey::loopOff:
         MediaPlayer1->clearLoop();
         news = QStringLiteral("Loop off");
-    } else if (!videoLoaded(*MediaPlayer1)) {
-        return;  // no frame to mark
-    } else if (!loopStartUnits_) {
-        loopStartUnits_ = MediaPlayer1->position();
+        break;
+    case PracticeSession::LoopKey::startMarked:
         news = QStringLiteral("Loop start");
-    } else {
-        const double a = std::min(*loopStartUnits_, MediaPlayer1->position());
-        const double b = std::max(*loopStartUnits_, MediaPlayer1->position());
-        if (a == b)
-            return;  // a section needs two frames: B waits for another one
-        loopStartUnits_.reset();
-        practice_.loop = PracticeLoop{millisecondsOf(a), millisecondsOf(b)};
-        MediaPlayer1->setLoop(a, b);
-        MediaPlayer1->setPosition(a);
+        break;
+    case PracticeSession::LoopKey::loopSet:
+        MediaPlayer1->setLoop(step.aUnits, step.bUnits);
+        MediaPlayer1->setPosition(step.aUnits);
         news = QStringLiteral("Loop on");
+        break;
     }
-    keepPractice();
     showPracticeBadge();
     announceToScreenReaders(*this, news);
 }
@@ -218,54 +184,54 @@ void frmSpell::stepOneFrame(int direction)
 // The menu's "Resume at m:ss": the lesson plays on from where it was left.
 void frmSpell::resumeWhereLeft()
 {
-    if (!practice_.leftAtMs)
+    const std::optional<long> leftAt = practiceSession_.settings().leftAtMs;
+    if (!leftAt)
         return;
-    const long leftAt = *practice_.leftAtMs;
     if (!videoLoaded(*MediaPlayer1))
         Label2_Click();
     if (!videoLoaded(*MediaPlayer1))
         return;
     MediaPlayer1->setPositionUnit(1);
-    MediaPlayer1->setPosition(unitsOf(leftAt));
+    MediaPlayer1->setPosition(frames::unitsOfMilliseconds(*leftAt, MediaPlayer1->framesPerSecond()));
 }
 
 void frmSpell::fillPracticeMenu(QMenu& menu)
 {
     const bool loaded = videoLoaded(*MediaPlayer1);
     const bool framesStep = loaded && !Timer4->isActive() && !isShown(PauseNot);
+    const PracticeSettings& practice = practiceSession_.settings();
 
     QAction* mirror = menu.addAction(QStringLiteral("Mirror\tM"), this, &frmSpell::toggleMirror);
     mirror->setCheckable(true);
-    mirror->setChecked(practice_.mirrored);
+    mirror->setChecked(practice.mirrored);
 
-    QString loopText;
-    if (practice_.loop)
-        loopText = QStringLiteral("Loop %1\u2013%2")
-                       .arg(minutesSecondsTenths(practice_.loop->aMs), minutesSecondsTenths(practice_.loop->bMs));
-    else if (loopStartUnits_)
-        loopText = QStringLiteral("Loop: end B here");
+    QString loopItem;
+    if (practice.loop)
+        loopItem = loopText(*practice.loop);
+    else if (practiceSession_.loopStartUnits())
+        loopItem = QStringLiteral("Loop: end B here");
     else
-        loopText = QStringLiteral("Loop: start A here");
-    QAction* loop = menu.addAction(loopText + QStringLiteral("\tL"), this, &frmSpell::loopKey);
+        loopItem = QStringLiteral("Loop: start A here");
+    QAction* loop = menu.addAction(loopItem + QStringLiteral("\tL"), this, &frmSpell::loopKey);
     loop->setCheckable(true);
-    loop->setChecked(practice_.loop.has_value());
-    loop->setEnabled(practice_.loop || loaded);
+    loop->setChecked(practice.loop.has_value());
+    loop->setEnabled(practice.loop || loaded);
 
-    QMenu* speeds = menu.addMenu(QStringLiteral("Practice speed (%1)").arg(speedText(practice_.speed)));
+    QMenu* speeds = menu.addMenu(QStringLiteral("Practice speed (%1)").arg(speedText(practice.speed)));
     auto* speedGroup = new QActionGroup(speeds);
     for (const double speed : practiceSpeeds) {
         QAction* item = speeds->addAction(speedText(speed), this, [this, speed] { setPracticeSpeed(speed); });
         item->setCheckable(true);
-        item->setChecked(speed == practice_.speed);
+        item->setChecked(speed == practice.speed);
         speedGroup->addAction(item);
     }
 
     menu.addAction(QStringLiteral("One frame back\t,"), this, [this] { stepOneFrame(-1); })->setEnabled(framesStep);
     menu.addAction(QStringLiteral("One frame forward\t."), this, [this] { stepOneFrame(+1); })->setEnabled(framesStep);
 
-    if (practice_.leftAtMs) {
+    if (practice.leftAtMs) {
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Resume at %1").arg(minutesSeconds(*practice_.leftAtMs)), this,
+        menu.addAction(QStringLiteral("Resume at %1").arg(minutesSeconds(*practice.leftAtMs)), this,
                        &frmSpell::resumeWhereLeft);
     }
     menu.addSeparator();

@@ -11,6 +11,7 @@
 #include "player/button_faces.h"
 #include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
+#include "player/lesson_window_remote.h"
 #include "player/playback_steps.h"
 #include "media/video_component.h"
 #include "ui/window_label.h"
@@ -120,7 +121,6 @@ void frmSpell::MediaPlayer1_PlayStateChange(int, int)
         MediaPlayer1->play();
 }
 
-// Timer4_Timer: the slow-motion tick.
 void frmSpell::passOverBrokenLesson()
 {
     if (!rotateAllOn())
@@ -145,6 +145,7 @@ void frmSpell::passOverBrokenLesson()
     });
 }
 
+// Timer4_Timer: the slow-motion tick.
 void frmSpell::Timer4_Timer()
 {
     stopOnFailure(*this, [this] {
@@ -201,6 +202,7 @@ void frmSpell::Form_Unload()
     MediaPlayer1->stop();
     stop_Click();
     Repoff();
+    remote_->windowUnloaded();
 }
 
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 #include "platform/install_paths.h"
 #include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
+#include "player/lesson_window_remote.h"
 #include "media/video_component.h"
 #include "ui/screen_reader.h"
 #include "ui/window_label.h"
@@ -33,14 +34,14 @@ void frmSpell::setSlotFromSelection()
 
 void frmSpell::readCurrentRecord()
 {
-    if (CurrentSlot < 1)
-        return;
     RecordFile database;
-    if (!database.open(paths::databaseFile()))
-        return;
-    LessonRecord record = database.read(CurrentSlot);
-    record.setCode(trimCode(record.code()));
-    recordBuffer = record;
+    if (CurrentSlot >= 1 && database.open(paths::databaseFile())) {
+        LessonRecord record = database.read(CurrentSlot);
+        record.setCode(trimCode(record.code()));
+        recordBuffer = record;
+    }
+    // The selection or the record read may be another lesson now.
+    remote_->lookAgain();
 }
 
 void frmSpell::setCodeCaption(const std::string& code) { Label1->setCaption(" " + code + " "); }
@@ -81,9 +82,7 @@ void frmSpell::List1_Click()
     showControl(HelpTextimage, true);
     showControl(Image3, false);
 
-    setSlotFromSelection();
-    readCurrentRecord();
-    pics();
+    pics();  // reads the selected lesson's record
     restorePractice();
 
     MediaPlayer1->setContainerVisible(false);
@@ -184,7 +183,9 @@ constexpr int appearanceBorderStyleValue = 2;
 
 }  // namespace
 
-// Steps 1 to 3 of both play procedures; false when the video cannot be loaded.
+// The start both play procedures share: the current lesson's video loaded,
+// the container shown, and the component's features and appearance set as
+// before every play. False when the video cannot be loaded.
 static bool loadCurrentVideo(frmSpell& w)
 {
     const auto code = w.currentCode();

@@ -167,6 +167,44 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PlayingSeeksEvenToTheSameFrame", 40, 40, false, FrameMove::seek}),
     ByName());
 
+struct TimeOfUnitsCase {
+    const char* name;
+    double units;
+    double fps;
+    long milliseconds;  // the time kept for the position
+    double unitsBack;   // the position the kept time reads again
+};
+
+class PositionAsTime : public ::testing::TestWithParam<TimeOfUnitsCase> {};
+
+TEST_P(PositionAsTime, IsHalfAFrameAUnitToTheNearestMillisecondAndBack)
+{
+    const TimeOfUnitsCase& c = GetParam();
+    EXPECT_EQ(millisecondsOfUnits(c.units, c.fps), c.milliseconds);
+    EXPECT_EQ(unitsOfMilliseconds(c.milliseconds, c.fps), c.unitsBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PositionAsTime,
+    ::testing::Values(TimeOfUnitsCase{"Start", 0, 25, 0, 0},
+                      TimeOfUnitsCase{"OneUnitIsHalfAFrame", 1, 25, 20, 1},
+                      TimeOfUnitsCase{"OneSecond", 50, 25, 1000, 50},
+                      TimeOfUnitsCase{"PastAMinute", 3270, 25, 65400, 3270},
+                      TimeOfUnitsCase{"FractionalRateRoundsToTheMillisecond", 1, 29.97, 17, 1},
+                      TimeOfUnitsCase{"FractionalRateOneSecond", 60, 29.97, 1001, 60},
+                      TimeOfUnitsCase{"FiftyFrames", 7, 50, 70, 7},
+                      TimeOfUnitsCase{"SlowRate", 3, 10, 150, 3},
+                      TimeOfUnitsCase{"HalfAMillisecondRoundsUp", 1, 1000, 1, 2}),
+    ByName());
+
+TEST(TimeAsPosition, ReadsTheNearestUnit)
+{
+    EXPECT_EQ(unitsOfMilliseconds(2000, 25), 100);
+    EXPECT_EQ(unitsOfMilliseconds(2009, 25), 100);
+    EXPECT_EQ(unitsOfMilliseconds(2011, 25), 101);
+    EXPECT_EQ(unitsOfMilliseconds(12400, 29.97), 743);  // 743.26
+}
+
 TEST(FrameRate, TheContainersElseTheEstimatedElseTwentyFive)
 {
     EXPECT_EQ(chooseFps(25.0, 30.0), 25.0);

@@ -215,5 +215,41 @@ TEST_F(MediaControls, WithoutALessonWindowNothingIsControlled)
     EXPECT_TRUE(qdbus_cast<QVariantMap>(property("Metadata")).isEmpty());
 }
 
+// The program starts the service before any lesson window is open: the
+// windows made later are followed all the same, by what their faces tell.
+class MediaControlsFromTheStart : public MediaControls {
+protected:
+    void SetUp() override
+    {
+        bus_ = std::make_unique<PrivateBus>();
+        if (!bus_->ready())
+            GTEST_SKIP() << "dbus-daemon could not be started";
+        screenSaver_ = std::make_unique<StandInScreenSaver>(*bus_);
+        ASSERT_TRUE(screenSaver_->ready());
+        service_ = MprisService::start(bus_->connect(QStringLiteral("kelvo-service")),
+                                       [this]() -> QWidget* { return window_ ? &window_->w() : nullptr; });
+        ASSERT_TRUE(service_);
+        client_ = bus_->connect(QStringLiteral("test-client"));
+        window_ = std::make_unique<PlaybackWindow>("kelvo1", 4);
+        window_->video().runByItself(60'000);
+    }
+};
+
+TEST_F(MediaControlsFromTheStart, ALessonWindowOpenedLaterIsFollowed)
+{
+    EXPECT_TRUE(property("CanControl").toBool());
+    // Clicks in the window itself, not remote commands.
+    w().Label2_Click();
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1"}));
+    EXPECT_EQ(status(), "Playing");
+    w().pause_Click();
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1"}));
+    EXPECT_EQ(status(), "Paused");
+    w().SlowMotion_Click();  // a paused video starts stepping
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2"}));
+    w().stop_Click();
+    EXPECT_TRUE(screenSaverSaw({"Inhibit -> 1", "UnInhibit 1", "Inhibit -> 2", "UnInhibit 2"}));
+}
+
 }  // namespace
 }  // namespace kelvo::test
