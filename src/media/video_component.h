@@ -1,6 +1,6 @@
 #pragma once
 // The lesson window's video surface (MediaPlayer1): exactly the operations and
-// the two events the window uses. MpvVideo plays real files on libmpv;
+// the events the window uses. MpvVideo plays real files on libmpv;
 // ScriptedVideo stands in for it in widget tests.
 #include <QObject>
 #include <QString>
@@ -130,6 +130,13 @@ signals:
     // The player state changed (playing, paused, stopped). Both events are
     // raised from the event loop, never from inside a call on the component.
     void playStateChanged(int oldState, int newState);
+    // The position shown moved to `units`, what position() reads now: while
+    // the video plays, once for each frame the engine reports shown; after a
+    // position set, a frame step or a stop, once for where it landed. Raised
+    // from the event loop, driven by the engine's own reports (no polling);
+    // never for the same position twice in a row, never while the picture is
+    // held. A load starts at 0 without it.
+    void positionChanged(double units);
 };
 
 }  // namespace kelvo
