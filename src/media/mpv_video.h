@@ -57,6 +57,7 @@ public:
     int appearance(int id) const override { return kept_.appearance(id); }
     void reset(double value) override { kept_.reset = value; }
     QWidget* container() override;
+    QWidget* overlay() override { return picture_.overlay(); }
     void setContainerVisible(bool visible) override;
     bool containerVisible() const override;
     void setContainerEnabled(bool enabled) override;

@@ -70,6 +70,14 @@ public:
 
     // The container: the widget that shows the video inside the window.
     virtual QWidget* container() = 0;
+    // The one place for what the window draws over the picture (badge,
+    // counts, a second picture): a clear widget the size of the picture as
+    // shown, over the container's box in the window (also while the
+    // container is hidden) and over the whole screen in full screen, where it
+    // goes along with the picture. What hangs on it lays itself out by its
+    // size. It takes no mouse and no keys, changes no pixel while nothing on
+    // it draws, and is never mirrored with the picture.
+    virtual QWidget* overlay() = 0;
     virtual void setContainerVisible(bool visible) = 0;
     virtual bool containerVisible() const = 0;
     virtual void setContainerEnabled(bool enabled) = 0;

@@ -25,14 +25,21 @@ std::string number(double value)
 ScriptedVideo::ScriptedVideo(QObject* parent) : VideoComponent(parent), container_(new QWidget)
 {
     container_->setObjectName(QStringLiteral("MediaPlayer1"));
+    overlay_ = std::make_unique<PictureOverlay>(container_.data());
     // 0 until the window sets it, so a test sees that it did.
     kept_.positionUnit = 0;
 }
 
 ScriptedVideo::~ScriptedVideo()
 {
+    overlay_.reset();
     // The window may have taken the container as its child and deleted it already.
     delete container_.data();
+}
+
+QWidget* ScriptedVideo::overlay()
+{
+    return overlay_->widget();
 }
 
 int ScriptedVideo::indexOf(const std::string& call, int from) const

@@ -6,6 +6,7 @@
 // while nothing is loaded) and raises its events only when the test asks,
 // unless it is told to run by itself. Widget tests steer the lesson window's
 // rules with it; the media layer's contract suite holds it to the engine.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include "media/kept_values.h"
+#include "media/picture_overlay.h"
 #include "media/section_loop.h"
 #include "media/video_component.h"
 #include "media/video_event_queue.h"
@@ -56,6 +58,9 @@ public:
     void reset(double value) override;
     double resetValue() const { return kept_.reset; }
     QWidget* container() override { return container_; }
+    // Over the container's box, as the engine's: widget tests see what the
+    // window hangs on it where the window shows it.
+    QWidget* overlay() override;
     void setContainerVisible(bool visible) override;
     bool containerVisible() const override;
     void setContainerEnabled(bool enabled) override;
@@ -151,6 +156,7 @@ private:
     std::optional<SectionLoop> loop_;
     KeptValues kept_;
     QPointer<QWidget> container_;
+    std::unique_ptr<PictureOverlay> overlay_;
 
     bool runsByItself_ = false;
     int msPerFrame_ = 40;
