@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "media/mpv_handle.h"
+#include "media/picture_overlay.h"
 #include "media/mpv_video_surface.h"
 
 namespace kelvo {
@@ -13,10 +14,13 @@ MpvPicture::MpvPicture(MpvHandle& engine, std::function<bool()> hasVideo)
 {
     surface_->setObjectName(QStringLiteral("MediaPlayer1"));
     connect(surface_, &MpvVideoSurface::resized, this, &MpvPicture::redraw);
+    overlay_ = std::make_unique<PictureOverlay>(surface_.data());
 }
 
 MpvPicture::~MpvPicture()
 {
+    // First, while the surfaces it watches are whole.
+    overlay_.reset();
     delete fullScreen_;
     // The window may hold the container as its child and have deleted it already.
     delete surface_.data();
@@ -25,6 +29,11 @@ MpvPicture::~MpvPicture()
 QWidget* MpvPicture::container() const
 {
     return surface_.data();
+}
+
+QWidget* MpvPicture::overlay()
+{
+    return overlay_->widget();
 }
 
 QWidget* MpvPicture::fullScreenWindow() const
@@ -96,6 +105,7 @@ void MpvPicture::showFullScreen()
     QScreen* screen = surface_ && surface_->window() ? surface_->window()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         fullScreen_->setGeometry(screen->geometry());
+    overlay_->cover(fullScreen_);
     fullScreen_->showFullScreen();
     fullScreen_->raise();
     fullScreen_->activateWindow();
@@ -108,6 +118,7 @@ void MpvPicture::hideFullScreen()
     if (!fullScreen_ || fullScreen_->isHidden())
         return;
     fullScreen_->hide();
+    overlay_->cover(nullptr);
     if (surface_ && surface_->window() && surface_->window() != surface_)
         surface_->window()->activateWindow();
     redraw();

@@ -4,6 +4,7 @@
 // software renderer a plain widget can move freely; nothing is reparented).
 // Frames the engine offers are drawn into whichever of the two shows.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@ namespace kelvo {
 
 class MpvHandle;
 class MpvVideoSurface;
+class PictureOverlay;
 
 class MpvPicture final : public QObject {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     ~MpvPicture() override;
 
     QWidget* container() const;
+    // What the window draws over the picture: over the container, or over
+    // the full-screen window while that shows.
+    QWidget* overlay();
     // The full-screen window while it shows, else null.
     QWidget* fullScreenWindow() const;
     int framesRendered() const { return framesRendered_; }
@@ -46,6 +51,7 @@ private:
     MpvHandle& engine_;
     std::function<bool()> hasVideo_;
     QPointer<MpvVideoSurface> surface_;      // the container; its window may delete it
+    std::unique_ptr<PictureOverlay> overlay_;
     MpvVideoSurface* fullScreen_ = nullptr;  // made on first use
     int framesRendered_ = 0;
     bool mirrored_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -77,13 +78,20 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
               {mpv::propPause, mpv::yes},
           },
           options.audioOutput,
-          {[this](const mpv_event& event) { handleEvent(event); }, [this] { noteState(); }}),
+          {[this](const mpv_event& event) { handleEvent(event); },
+           [this] {
+               noteState();
+               if (std::exchange(positionMayHaveMoved_, false))
+                   reportPosition();
+           }}),
       picture_(engine_, [this] { return loaded(); })
 {
     connect(&picture_, &MpvPicture::escapePressed, this, [this] { setPictureMode(FittedMode); });
     // Without an engine every load fails and nothing else changes.
     engine_.observeFlag(mpv::propEofReached);
-    engine_.observeNumber(mpv::propTimePos);  // a step is done when the time moves
+    // The time shown: a step is done when it moves, and while the video
+    // plays each new frame reports it (the position signal).
+    engine_.observeNumber(mpv::propTimePos);
     engine_.startSoftwareRendering([this] { picture_.drawOfferedFrame(); });
 }
 
@@ -118,11 +126,16 @@ void MpvVideo::handleEvent(const mpv_event& event)
         }
         if (move_ == Move::seek)
             moveDone();
+        positionMayHaveMoved_ = true;
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (property->format == MPV_FORMAT_DOUBLE && qstrcmp(property->name, mpv::propTimePos) == 0) {
+        if (qstrcmp(property->name, mpv::propTimePos) == 0) {
+            observedTime_.reset();
+            if (property->format == MPV_FORMAT_DOUBLE)
+                observedTime_ = *static_cast<const double*>(property->data);
             checkStep();
+            positionMayHaveMoved_ = true;
         } else if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
             if (*static_cast<const int*>(property->data) == 0) {
                 advance(EngineStep::EndLeft);
@@ -132,6 +145,7 @@ void MpvVideo::handleEvent(const mpv_event& event)
                 if (isPlayHeld(engineState_) && !endRaised_)
                     raiseEnd();
             }
+            positionMayHaveMoved_ = true;  // at the end it reads the length
         }
         break;
     }
@@ -189,6 +203,7 @@ bool MpvVideo::setFile(const QString& path)
     move_ = Move::none;
     nextFrame_.reset();
     heldTime_.reset();
+    observedTime_.reset();
     d0_ = 0;
     if (!engine_.command({mpv::cmdLoadFile, local.constData(), mpv::loadReplace}) || !waitForLoad(loadTimeoutMs)) {
         engine_.command({mpv::cmdStop});
@@ -199,6 +214,7 @@ bool MpvVideo::setFile(const QString& path)
     }
     fps_ = frames::chooseFps(engine_.number(mpv::propContainerFps), engine_.number(mpv::propEstimatedFps));
     file_ = path;
+    positionReported_ = 0;  // a load starts at 0 without a report
     advance(EngineStep::Ready);
     endRaised_ = false;
     picture_.redraw();
@@ -216,6 +232,8 @@ void MpvVideo::unload()
     move_ = Move::none;
     nextFrame_.reset();
     heldTime_.reset();
+    observedTime_.reset();
+    positionReported_ = 0;
     awaitFirstFrame_ = false;
     requested_.reset();
     picture_.clear();
@@ -320,8 +338,23 @@ long MpvVideo::frameCount() const
 
 long MpvVideo::frameShown() const
 {
-    const auto time = engine_.number(mpv::propTimePos);
+    return frameAt(engine_.number(mpv::propTimePos));
+}
+
+long MpvVideo::frameAt(std::optional<double> time) const
+{
     return time ? frames::frameAtTime(*time, d0_, fps_, frameCount()) : 0;
+}
+
+std::optional<double> MpvVideo::timeShown() const
+{
+    // While the engine plays on, the time it last reported names the frame
+    // it shows, the one the position signal carried. A held picture is read
+    // from the engine at once: the report of where a seek or a step landed
+    // comes after the engine's word that it landed, and may still be on its way.
+    if (engineState_ == EngineState::Playing && move_ == Move::none && observedTime_)
+        return observedTime_;
+    return engine_.number(mpv::propTimePos);
 }
 
 double MpvVideo::length() const
@@ -341,7 +374,7 @@ double MpvVideo::position() const
     }
     if (atEnd())
         return length();
-    return frames::unitsOfFrame(frameShown());
+    return frames::unitsOfFrame(frameAt(timeShown()));
 }
 
 bool MpvVideo::held() const
@@ -393,6 +426,13 @@ void MpvVideo::moveToFrame(long frame)
     case frames::FrameMove::stay:
         heldTime_ = engine_.number(mpv::propTimePos);
         heldFrame_ = frame;
+        // No engine report follows: the new position (another unit of the
+        // frame shown) is reported from the event loop all the same.
+        if (!std::exchange(positionReportQueued_, true))
+            QMetaObject::invokeMethod(this, [this] {
+                positionReportQueued_ = false;
+                reportPosition();
+            }, Qt::QueuedConnection);
         break;
     case frames::FrameMove::step:
         if (frame > shown + 1)
@@ -483,6 +523,17 @@ void MpvVideo::noteState()
         return;
     events_.queueStateChange(state_, now);
     state_ = now;
+}
+
+void MpvVideo::reportPosition()
+{
+    if (!loaded())
+        return;
+    const double now = position();
+    if (now == positionReported_)
+        return;
+    positionReported_ = now;
+    emit positionChanged(now);
 }
 
 void MpvVideo::raiseEnd()

@@ -2,7 +2,7 @@
 // The lesson window's video surface on libmpv. It loads and plays one file at
 // a time on an engine of its own (MpvHandle), keeps what the engine does with
 // the file as one EngineState, turns the engine's events into the
-// component's two events on the UI thread, and counts positions in half video
+// component's events on the UI thread, and counts positions in half video
 // frames: to the next few frames it steps (decoding on from the frame shown),
 // elsewhere it seeks exactly. Its picture (MpvPicture) is drawn in software into
 // a plain widget, the container, or into a full-screen window.
@@ -57,6 +57,7 @@ public:
     int appearance(int id) const override { return kept_.appearance(id); }
     void reset(double value) override { kept_.reset = value; }
     QWidget* container() override;
+    QWidget* overlay() override { return picture_.overlay(); }
     void setContainerVisible(bool visible) override;
     bool containerVisible() const override;
     void setContainerEnabled(bool enabled) override;
@@ -117,6 +118,9 @@ private:
     bool atEnd() const;
     bool hasSound() const;
     long frameShown() const;
+    long frameAt(std::optional<double> time) const;
+    std::optional<double> timeShown() const;
+    void reportPosition();
     long frameCount() const;
 
     MpvHandle engine_;
@@ -140,6 +144,10 @@ private:
     int stepCount_ = 0;                 // steps asked so far, to tell a late watchdog from the current step
     std::optional<long> nextFrame_;     // asked for while a move was under way
     std::optional<double> heldTime_;    // time-pos of the picture the last move brought
+    std::optional<double> observedTime_;  // time-pos as the engine last reported it
+    double positionReported_ = 0;       // the position the signal last carried
+    bool positionMayHaveMoved_ = false; // a report of the engine's since the last look
+    bool positionReportQueued_ = false;
     long heldFrame_ = 0;                // ... and its frame
     bool stepping_ = false;             // the engine is set up for steps: fast and silent
     bool playAfterMove_ = false;        // play was asked while the move under way began: the engine plays when it is done

@@ -1,6 +1,6 @@
 #pragma once
 // The lesson window's video surface (MediaPlayer1): exactly the operations and
-// the two events the window uses. MpvVideo plays real files on libmpv;
+// the events the window uses. MpvVideo plays real files on libmpv;
 // ScriptedVideo stands in for it in widget tests.
 #include <QObject>
 #include <QString>
@@ -70,6 +70,14 @@ public:
 
     // The container: the widget that shows the video inside the window.
     virtual QWidget* container() = 0;
+    // The one place for what the window draws over the picture (badge,
+    // counts, a second picture): a clear widget the size of the picture as
+    // shown, over the container's box in the window (also while the
+    // container is hidden) and over the whole screen in full screen, where it
+    // goes along with the picture. What hangs on it lays itself out by its
+    // size. It takes no mouse and no keys, changes no pixel while nothing on
+    // it draws, and is never mirrored with the picture.
+    virtual QWidget* overlay() = 0;
     virtual void setContainerVisible(bool visible) = 0;
     virtual bool containerVisible() const = 0;
     virtual void setContainerEnabled(bool enabled) = 0;
@@ -130,6 +138,13 @@ signals:
     // The player state changed (playing, paused, stopped). Both events are
     // raised from the event loop, never from inside a call on the component.
     void playStateChanged(int oldState, int newState);
+    // The position shown moved to `units`, what position() reads now: while
+    // the video plays, once for each frame the engine reports shown; after a
+    // position set, a frame step or a stop, once for where it landed. Raised
+    // from the event loop, driven by the engine's own reports (no polling);
+    // never for the same position twice in a row, never while the picture is
+    // held. A load starts at 0 without it.
+    void positionChanged(double units);
 };
 
 }  // namespace kelvo

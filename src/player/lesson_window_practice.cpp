@@ -55,8 +55,9 @@ QString loopText(const PracticeLoop& loop)
 
 void frmSpell::createPracticeTools()
 {
-    practiceBadge = new CornerBadge(QStringLiteral("practiceBadge"), this);
-    practiceBadge->setArea(videoArea());
+    // On the video's overlay: over the video area's corner in the window,
+    // over the screen's in full screen.
+    practiceBadge = new CornerBadge(QStringLiteral("practiceBadge"), MediaPlayer1->overlay());
     List1->installEventFilter(this);
 }
 

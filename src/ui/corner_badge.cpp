@@ -1,5 +1,7 @@
 #include "ui/corner_badge.h"
 
+#include <QEvent>
+
 namespace kelvo {
 
 namespace {
@@ -9,9 +11,11 @@ constexpr int cornerGap = 6;
 
 }  // namespace
 
-CornerBadge::CornerBadge(const QString& name, QWidget* window)
-    : QLabel(window)
+CornerBadge::CornerBadge(const QString& name, QWidget* parent)
+    : QLabel(parent)
 {
+    if (parent)
+        parent->installEventFilter(this);  // its size, for a badge without an area
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Light text on a dark, half-clear ground reads on any picture.
@@ -43,9 +47,17 @@ void CornerBadge::setBadgeText(const QString& text)
     raise();
 }
 
+bool CornerBadge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == parentWidget() && area_.isNull())
+        place();
+    return QLabel::eventFilter(watched, event);
+}
+
 void CornerBadge::place()
 {
-    move(area_.right() + 1 - cornerGap - width(), area_.top() + cornerGap);
+    const QRect area = area_.isNull() && parentWidget() ? parentWidget()->rect() : area_;
+    move(area.right() + 1 - cornerGap - width(), area.top() + cornerGap);
 }
 
 }  // namespace kelvo

@@ -4,9 +4,11 @@
 // Space plays and pauses, "," and "." step exactly one frame, "?" shows the
 // key sheet, M mirrors the same frame, "[" slows playback to half speed, L
 // loops a section and ends the loop; the lesson's practice file keeps them.
-// In full screen the same keys work and Esc returns to the window.
+// In full screen the same keys work and Esc returns to the window, and the
+// practice badge shows over the full-screen picture, never mirrored with it.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -45,6 +47,20 @@ double difference(const QImage& a, const QImage& b)
         }
     }
     return sum / (3.0 * a.width() * a.height());
+}
+
+// The box of the pixels in which two pictures of one size differ clearly.
+QRect changedBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
 }
 
 using FrameRead = std::function<std::optional<int>()>;
@@ -275,6 +291,89 @@ TEST(PracticeKeysOnScreen, WorkInFullScreen)
         },
         5s))
         << "Esc did not return to the window";
+}
+
+TEST(PracticeKeysOnScreen, TheBadgeShowsOverTheFullScreenPicture)
+{
+    E2eSession session(profile().screenSize.width, profile().screenSize.height);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(session.installExecutables());
+    const auto window = openHdLessonWindow(session, profile());
+    ASSERT_TRUE(window) << "the lesson window did not show";
+    const auto& rows = profile().layoutColumn->lessonWindow;
+
+    const QSize frame(1920, 1080);
+    const auto screenFrame = [&]() -> std::optional<int> {
+        const QImage shot = screenImage(session);
+        return shot.isNull() ? std::nullopt : test::frameNumberIn(shot, frame);
+    };
+    const auto key = [&](const char* name) {
+        ASSERT_TRUE(session.runOnDisplay("xdotool", {"key", QString::fromLatin1(name)})) << name;
+    };
+    ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenLabel")));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(clickControl(session, *window, rowNamed(rows, "FullScreenEsc")));
+    ASSERT_TRUE(playsOnTo(screenFrame, 10)) << "in full screen";
+    key("space");
+    const auto still = standingFrame(screenFrame);
+    ASSERT_TRUE(still) << "Space did not pause in full screen";
+
+    // "]": a faster practice speed; the picture stays, the badge says so in
+    // the screen's top-right corner, over the picture.
+    const QImage before = screenImage(session);
+    ASSERT_FALSE(before.isNull());
+    const QRect screen = before.rect();
+    key("bracketright");
+    QImage badged;
+    QRect badge;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            badged = screenImage(session);
+            badge = badged.isNull() ? QRect() : changedBox(before, badged);
+            return !badge.isEmpty();
+        },
+        5s))
+        << "no badge over the full-screen picture";
+    RecordProperty("badge_box", QStringLiteral("%1,%2 %3x%4")
+                                    .arg(badge.x()).arg(badge.y()).arg(badge.width()).arg(badge.height())
+                                    .toStdString());
+    EXPECT_GT(badge.left(), screen.width() * 3 / 4) << "in the right quarter";
+    EXPECT_GE(badge.right(), screen.right() - 24) << "at the right edge";
+    EXPECT_LT(badge.top(), 16) << "at the top";
+    EXPECT_LT(badge.height(), 40);
+    EXPECT_EQ(test::frameNumberIn(badged, frame), *still) << "the picture stayed";
+
+    // M: the picture flips; the badge, now longer, stays in the top-right
+    // corner, its letters the right way round: against the first picture
+    // flipped, only the badge differs, and only there.
+    key("m");
+    QImage mirrored;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            mirrored = screenImage(session);
+            return !mirrored.isNull() && test::frameNumberIn(mirrored.mirrored(true, false), frame) == *still;
+        },
+        5s))
+        << "M did not mirror the full-screen picture";
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            mirrored = screenImage(session);
+            return !mirrored.isNull() && changedBox(before.mirrored(true, false), mirrored).width() > badge.width();
+        },
+        5s))
+        << "the badge did not grow by \"Mirrored\"";
+    const QRect mirroredBadge = changedBox(before.mirrored(true, false), mirrored);
+    EXPECT_GT(mirroredBadge.left(), screen.width() / 2) << "in the right half";
+    EXPECT_GE(mirroredBadge.right(), screen.right() - 24);
+    EXPECT_LT(mirroredBadge.bottom(), 40);
+    EXPECT_EQ(mirroredBadge.right(), badge.right()) << "the same corner";
+
+    // Kept for a look in the build tree.
+    const auto kept = std::filesystem::path(KELVO_BUILD_DIR) / "look-review";
+    std::filesystem::create_directories(kept);
+    mirrored.save(QString::fromStdString((kept / "kelvo1-full-screen-badge.png").string()));
+
+    key("Escape");
 }
 
 }  // namespace

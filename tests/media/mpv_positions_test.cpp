@@ -1,9 +1,14 @@
 // Positions on the real engine: every position lands on its frame, read back
 // from the container's pixels, and slow-motion stepping by one unit shows each
-// frame for two steps.
+// frame for two steps; while a video plays, the position is reported once
+// for each frame shown, at 25 and at 50 frames a second.
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include <QObject>
 #include <gtest/gtest.h>
 
 #include "media_fixture.h"
@@ -75,6 +80,47 @@ TEST(ExactPosition, BackToTheFirstFrameAfterOthers)
         EXPECT_EQ(video.position(), frame * 2);
     }
 }
+
+struct RateCase {
+    const char* name;
+    std::string (*video)();
+    double framesPerSecond;
+};
+
+class PositionReports : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(PositionReports, ComeOncePerFrameShownWhilePlaying)
+{
+    const RateCase c = GetParam();
+    MpvVideo video(nullptr, {QStringLiteral("null")});
+    test::showSized(video, QSize(352, 288));
+    ASSERT_TRUE(video.setFile(QString::fromStdString(c.video())));
+    ASSERT_EQ(video.framesPerSecond(), c.framesPerSecond);
+    std::vector<double> reports;
+    QObject::connect(&video, &VideoComponent::positionChanged, [&](double units) { reports.push_back(units); });
+    video.play();
+    ASSERT_TRUE(test::waitUntil([&] { return !reports.empty(); }));
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t before = reports.size();
+    test::waitUntil([] { return false; }, 2000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double perSecond = double(reports.size() - before) / seconds;
+    RecordProperty("reports_per_second", std::to_string(perSecond));
+    std::printf("%s: %.1f position reports a second\n", c.name, perSecond);
+
+    // Each a later frame than the one before: never two for one frame.
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        ASSERT_GE(reports[i], reports[i - 1] + 2) << "report " << i;
+    EXPECT_LE(perSecond, c.framesPerSecond * 1.1);
+    EXPECT_GE(perSecond, c.framesPerSecond * 0.5) << "most frames shown are reported";
+    EXPECT_EQ(reports.back(), video.position()) << "while playing the position reads the frame last reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, PositionReports,
+    ::testing::Values(RateCase{"Fps25", [] { return test::lessonVideo(seconds); }, 25},
+                      RateCase{"Fps50", [] { return test::todaysVideo(test::TestVideo::fps50); }, 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QTemporaryDir>
@@ -67,6 +68,18 @@ protected:
         std::ofstream(notAVideo.toStdString()) << "These are my notes for the lesson.\r\n";
     }
 
+    // Every position the component reported, in order, from the moment asked.
+    std::vector<double>& positionReports()
+    {
+        if (!reporting) {
+            reporting = true;
+            QObject::connect(video.get(), &VideoComponent::positionChanged,
+                             [this](double units) { reports.push_back(units); });
+        }
+        reports.clear();
+        return reports;
+    }
+
     // Lets queued events arrive without waiting for anything in particular.
     static void pass(int ms) { waitUntil([] { return false; }, ms); }
     bool waitForEnds(int ends) { return waitUntil([&] { return log.count("end") == ends; }, 4000); }
@@ -77,6 +90,8 @@ protected:
     const QString notAVideo;
     std::unique_ptr<Video> video;
     EventLog log;
+    bool reporting = false;
+    std::vector<double> reports;
 };
 
 using Implementations = ::testing::Types<ScriptedVideo, MpvVideo>;
@@ -171,6 +186,99 @@ TYPED_TEST(VideoContract, PositionsStayBetweenZeroAndTheLength)
     }
     this->pass(200);
     EXPECT_TRUE(this->log.events.empty()) << "positions set while stopped raise nothing";
+}
+
+// ---- the position signal ----
+
+TYPED_TEST(VideoContract, APositionSetIsReportedOnceWhereItLands)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    this->pass(200);
+    auto& reports = this->positionReports();
+    // Far on (a seek), inside the same frame, back, and a few frames on (steps).
+    std::vector<double> expected;
+    for (const double units : {30.0, 31.0, 8.0, 20.0}) {
+        SCOPED_TRACE("set " + std::to_string(units));
+        video.setPosition(units);
+        EXPECT_EQ(reports, expected) << "nothing inside the call";
+        expected.push_back(units);
+        ASSERT_TRUE(waitUntil([&] { return reports.size() == expected.size(); }));
+        this->settle();
+        this->pass(250);
+        EXPECT_EQ(reports, expected);
+        EXPECT_EQ(video.position(), units);
+    }
+    video.setPosition(20);
+    this->pass(250);
+    EXPECT_EQ(reports, expected) << "the same position again is no news";
+}
+
+TYPED_TEST(VideoContract, PlayReportsRisingPositionsAFrameAtATime)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    this->pass(200);
+    auto& reports = this->positionReports();
+    video.play();
+    EXPECT_TRUE(reports.empty()) << "nothing inside the call";
+    this->pass(600);
+    // 0.6 s at 25 frames a second: about 15 frames, each reported once.
+    ASSERT_GE(reports.size(), 10u);
+    EXPECT_LE(reports.size(), 17u);
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(int(reports[i]) % 2, 0) << "a frame's first unit: " << reports[i];
+        if (i > 0)
+            EXPECT_GT(reports[i], reports[i - 1]) << "report " << i;
+    }
+    EXPECT_GT(reports.front(), 0);
+    EXPECT_LE(reports.back(), video.length());
+}
+
+TYPED_TEST(VideoContract, PauseReportsNothingOnceItHolds)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    auto& reports = this->positionReports();
+    video.play();
+    ASSERT_TRUE(waitUntil([&] { return video.position() >= 10; }));
+    video.pause();
+    ASSERT_TRUE(waitUntil([&] { return this->log.events.size() == 2; }));
+    this->pass(200);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), video.position()) << "the last report names the picture held";
+    const std::vector<double> held = reports;
+    this->pass(500);
+    EXPECT_EQ(reports, held) << "a held picture reports nothing";
+    EXPECT_EQ(reports.back(), video.position());
+
+    // Stop: back at 0, once.
+    video.stop();
+    this->settle();
+    this->pass(250);
+    EXPECT_EQ(reports.size(), held.size() + 1);
+    EXPECT_EQ(reports.back(), 0);
+}
+
+TYPED_TEST(VideoContract, AFrameStepReportsTheFrameItShows)
+{
+    auto& video = *this->video;
+    ASSERT_TRUE(video.setFile(this->lesson));
+    video.setPosition(21);
+    this->settle();
+    this->pass(250);
+    auto& reports = this->positionReports();
+    std::vector<double> expected;
+    const std::pair<int, double> steps[] = {{1, 22}, {1, 24}, {-1, 22}, {-1, 20}};
+    for (const auto& [direction, lands] : steps) {
+        SCOPED_TRACE("step " + std::to_string(direction) + " to " + std::to_string(lands));
+        video.stepFrame(direction);
+        expected.push_back(lands);
+        ASSERT_TRUE(waitUntil([&] { return reports.size() == expected.size(); }));
+        this->settle();
+        this->pass(150);
+        EXPECT_EQ(reports, expected);
+    }
 }
 
 TYPED_TEST(VideoContract, AFailedLoadLeavesNoFile)

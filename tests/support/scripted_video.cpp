@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include <QMetaObject>
 #include <QTimer>
 
 namespace kelvo {
@@ -23,14 +25,21 @@ std::string number(double value)
 ScriptedVideo::ScriptedVideo(QObject* parent) : VideoComponent(parent), container_(new QWidget)
 {
     container_->setObjectName(QStringLiteral("MediaPlayer1"));
+    overlay_ = std::make_unique<PictureOverlay>(container_.data());
     // 0 until the window sets it, so a test sees that it did.
     kept_.positionUnit = 0;
 }
 
 ScriptedVideo::~ScriptedVideo()
 {
+    overlay_.reset();
     // The window may have taken the container as its child and deleted it already.
     delete container_.data();
+}
+
+QWidget* ScriptedVideo::overlay()
+{
+    return overlay_->widget();
 }
 
 int ScriptedVideo::indexOf(const std::string& call, int from) const
@@ -46,6 +55,7 @@ bool ScriptedVideo::setFile(const QString& path)
     log("setFile(" + path.toStdString() + ")");
     changeState(Stopped);
     position_ = 0;
+    positionReported_ = 0;  // a load starts at 0 without a report
     loop_.reset();
     if (path.isEmpty()) {
         file_.clear();
@@ -84,6 +94,7 @@ void ScriptedVideo::stop()
     log("stop()");
     changeState(Stopped);
     position_ = 0;
+    queuePositionReport();
 }
 
 void ScriptedVideo::close()
@@ -102,6 +113,31 @@ void ScriptedVideo::setPosition(double units)
         position_ = std::min(position_, length_);
     if (loop_)
         position_ = loop_->keep(position_);
+    queuePositionReport();
+}
+
+void ScriptedVideo::setPositionValue(double units)
+{
+    position_ = units;
+    reportPosition();
+}
+
+void ScriptedVideo::reportPosition()
+{
+    if (position_ == positionReported_)
+        return;
+    positionReported_ = position_;
+    emit positionChanged(position_);
+}
+
+void ScriptedVideo::queuePositionReport()
+{
+    if (!runsByItself_ || std::exchange(positionReportQueued_, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        positionReportQueued_ = false;
+        reportPosition();
+    }, Qt::QueuedConnection);
 }
 
 void ScriptedVideo::setPositionUnit(int unit)
@@ -207,8 +243,10 @@ void ScriptedVideo::setLoop(double aUnits, double bUnits)
     if (file_.isEmpty())
         return;
     loop_ = SectionLoop::make(aUnits, bUnits, length_);
-    if (loop_)
+    if (loop_) {
         position_ = loop_->keep(position_);
+        queuePositionReport();
+    }
 }
 
 void ScriptedVideo::clearLoop()
@@ -234,6 +272,7 @@ void ScriptedVideo::stepFrame(int direction)
     position_ = double(target) * 2;
     if (loop_)
         position_ = loop_->keep(position_);
+    queuePositionReport();
 }
 
 void ScriptedVideo::raiseStateChange(int newState)
@@ -251,6 +290,7 @@ void ScriptedVideo::raiseEndOfPlayback(int result)
 void ScriptedVideo::playToEnd()
 {
     position_ = length_;
+    reportPosition();
     const int oldState = state_;
     state_ = Stopped;
     emit endOfPlayback(endResultMediaEnded);
@@ -290,15 +330,19 @@ void ScriptedVideo::tick()
     position_ = std::floor(position_ / 2) * 2 + 2;  // the next frame
     if (loop_ && (!loop_->holds(position_) || (length_ > 0 && position_ >= length_))) {
         position_ = loop_->a;  // round the section again, with no end
+        reportPosition();
         return;
     }
     if (length_ > 0 && position_ >= length_) {
         // The end of the video: the last frame stays and the position reads
         // the length; the end is heard before the state change it brings.
         position_ = length_;
+        reportPosition();
         events_.queueEnd(endResultMediaEnded);
         changeState(Stopped);
+        return;
     }
+    reportPosition();
 }
 
 }  // namespace kelvo

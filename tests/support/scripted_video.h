@@ -3,9 +3,10 @@
 // on its own state the way MpvVideo does (play makes it playing, pause paused,
 // stop and unload stopped and back at 0; play at the end starts again only
 // with rewind at end; positions stay between 0 and the length, which reads 0
-// while nothing is loaded) and raises its two events only when the test asks,
+// while nothing is loaded) and raises its events only when the test asks,
 // unless it is told to run by itself. Widget tests steer the lesson window's
 // rules with it; the media layer's contract suite holds it to the engine.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include "media/kept_values.h"
+#include "media/picture_overlay.h"
 #include "media/section_loop.h"
 #include "media/video_component.h"
 #include "media/video_event_queue.h"
@@ -56,6 +58,9 @@ public:
     void reset(double value) override;
     double resetValue() const { return kept_.reset; }
     QWidget* container() override { return container_; }
+    // Over the container's box, as the engine's: widget tests see what the
+    // window hangs on it where the window shows it.
+    QWidget* overlay() override;
     void setContainerVisible(bool visible) override;
     bool containerVisible() const override;
     void setContainerEnabled(bool enabled) override;
@@ -93,7 +98,10 @@ public:
     // Loads of this one path fail.
     void addUnloadableFile(const QString& path) { unloadable_.insert(path); }
     void setState(int state) { state_ = state; }
-    void setPositionValue(double units) { position_ = units; }
+    // Sets the position and, when it moved, raises the position signal at
+    // once, in any state: while the state reads playing, a call per frame is
+    // what the engine does as the video plays.
+    void setPositionValue(double units);
     // The length of every file loaded; it reads 0 while nothing is loaded.
     void setLengthValue(double units) { length_ = units; }
     // The frame rate it reports (25 unless told).
@@ -110,7 +118,9 @@ public:
     // From this call on it does alone what the engine does by itself: every
     // change of the player state by a call on the component raises the
     // state-change event from the event loop; while it plays the position
-    // moves on one frame (two units) every `msPerFrame`; and a play that
+    // moves on one frame (two units) every `msPerFrame`, each frame raising
+    // the position signal; a position set, a frame step or a stop raises it
+    // from the event loop for where it landed; and a play that
     // reaches the length ends there, with the end event and then the state
     // change to stopped, both from the event loop. The practice speed
     // divides the time per frame; a loop set wraps the position from its
@@ -123,6 +133,8 @@ private:
     void changeState(int state);
     void tick();
     void setClockInterval();
+    void reportPosition();       // the position signal, when the position moved since the last one
+    void queuePositionReport();  // ... from the event loop, when it runs by itself
     long lastFrame() const;
 
     std::vector<std::string> calls_;
@@ -132,6 +144,8 @@ private:
     QString file_;
     int state_ = Stopped;
     double position_ = 0;
+    double positionReported_ = 0;
+    bool positionReportQueued_ = false;
     double length_ = 0;
     bool mute_ = false;
     int pictureMode_ = FittedMode;
@@ -142,6 +156,7 @@ private:
     std::optional<SectionLoop> loop_;
     KeptValues kept_;
     QPointer<QWidget> container_;
+    std::unique_ptr<PictureOverlay> overlay_;
 
     bool runsByItself_ = false;
     int msPerFrame_ = 40;

@@ -99,12 +99,14 @@ TEST_P(OpeningALesson, RestoresItsToolsAndTheBadgeSaysWhichAreOn)
     EXPECT_FALSE(p.video().hasLoop()) << "the loop waits for a video";
     EXPECT_EQ(p.w().practiceBadge->text(), QString::fromUtf8(c.badge));
     EXPECT_EQ(p.w().practiceBadge->isHidden(), std::string(c.badge).empty());
-    // Over the video area's top-right corner, drawn by the window itself.
-    EXPECT_EQ(p.w().practiceBadge->parentWidget(), &p.w());
+    // Over the video area's top-right corner, on the video's overlay (which
+    // goes full screen with the picture).
+    EXPECT_EQ(p.w().practiceBadge->parentWidget(), p.video().overlay());
     if (!p.w().practiceBadge->isHidden()) {
-        EXPECT_TRUE(p.w().videoArea().contains(p.w().practiceBadge->geometry()));
-        EXPECT_GT(p.w().practiceBadge->geometry().center().x(), p.w().videoArea().center().x());
-        EXPECT_LT(p.w().practiceBadge->geometry().center().y(), p.w().videoArea().center().y());
+        const QRect badge(p.w().practiceBadge->mapTo(&p.w(), QPoint(0, 0)), p.w().practiceBadge->size());
+        EXPECT_TRUE(p.w().videoArea().contains(badge));
+        EXPECT_GT(badge.center().x(), p.w().videoArea().center().x());
+        EXPECT_LT(badge.center().y(), p.w().videoArea().center().y());
     }
 
     // The next lesson has none: everything goes back off.
