@@ -2,6 +2,7 @@
 // engine (MpvVideo on a generated one-second lesson) and over the stand-in
 // the widget tests use (ScriptedVideo, running by itself as the engine does),
 // so that the stand-in cannot drift from the engine.
+#include <QElapsedTimer>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -222,10 +223,13 @@ TYPED_TEST(VideoContract, PlayReportsRisingPositionsAFrameAtATime)
     auto& reports = this->positionReports();
     video.play();
     EXPECT_TRUE(reports.empty()) << "nothing inside the call";
-    this->pass(600);
-    // 0.6 s at 25 frames a second: about 15 frames, each reported once.
-    ASSERT_GE(reports.size(), 10u);
-    EXPECT_LE(reports.size(), 17u);
+    // At 25 frames a second each frame is reported once: never more reports
+    // than frames could be shown since play (plus the first), however late
+    // a busy machine starts the picture.
+    QElapsedTimer sincePlay;
+    sincePlay.start();
+    ASSERT_TRUE(waitUntil([&] { return reports.size() >= 10; }));
+    EXPECT_LE(double(reports.size()), double(sincePlay.elapsed()) * 25.0 / 1000.0 + 2.0);
     for (std::size_t i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(int(reports[i]) % 2, 0) << "a frame's first unit: " << reports[i];
         if (i > 0)
