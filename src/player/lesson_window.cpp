@@ -8,6 +8,7 @@
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
 #include "player/lesson_add_dialog.h"
+#include "player/lesson_pack_dialogs.h"
 #include "ui/lesson_list_box.h"
 #include "media/video_component.h"
 #include "ui/window_controls.h"
@@ -40,6 +41,7 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     connectPlaybackHandlers();
     createPracticeTools();
     connectAddHandlers();
+    createLibraryFollower();
 }
 
 frmSpell::~frmSpell() = default;

@@ -136,8 +136,9 @@ TEST_F(AddLessons, TheListsMenuOffersAddLessonsWhichOpensTheFileDialog)
 
     auto* menu = w().findChild<QMenu*>(QStringLiteral("lessonListMenu"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Add lessons…"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Share lessons…"));
     harness->video().clearCalls();
     menu->actions()[0]->trigger();
 
