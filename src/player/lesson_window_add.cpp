@@ -157,7 +157,11 @@ bool frmSpell::acceptsDropAt(const QPoint& place) const
 
 void frmSpell::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedLessonVideos(event->mimeData(), event->position().toPoint()).isEmpty())
+    // A drag enters where the pointer first crosses the window, seldom over
+    // the list: it is taken in whenever it carries lesson files, since a
+    // window that ignores the enter hears nothing more of the drag. Where it
+    // may be dropped, the moves say.
+    if (!addingLessons_ && !droppedLessonVideos(event->mimeData(), List1->geometry().center()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();

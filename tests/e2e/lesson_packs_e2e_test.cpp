@@ -9,10 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -94,27 +96,71 @@ protected:
     bool pictureShows(const std::string& window, const std::string& code)
     {
         const QImage picture(QString::fromStdString(session.root().file("av/" + code + ".jpg")));
-        const auto area = controlBox(session, window, row("Image1"));
+        const auto area = clientBox(window, row("Image1"));
         if (picture.isNull() || !area)
             return false;
-        const QImage expected = picture.scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return E2eSession::pollUntil(
+        // The picture fills the area, or is fitted into it on black.
+        const QImage filled = picture.scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage fitted(area->size(), QImage::Format_RGB32);
+        fitted.fill(Qt::black);
+        {
+            const QImage scaled = picture.scaled(area->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPainter painter(&fitted);
+            painter.drawImage((area->width() - scaled.width()) / 2, (area->height() - scaled.height()) / 2, scaled);
+        }
+        double difference = 255;
+        const bool shows = E2eSession::pollUntil(
             [&] {
                 const QImage screen = screenImage(session);
-                return !screen.isNull() && meanDifference(screen.copy(*area), expected) < 12;
+                if (screen.isNull())
+                    return false;
+                const QImage shown = screen.copy(*area);
+                difference = std::min(meanDifference(shown, filled), meanDifference(shown, fitted));
+                return difference < 12;
             },
             10s);
+        if (!shows)
+            std::cerr << code << "'s picture does not show: mean difference " << difference << " at " << area->x() << ","
+                      << area->y() << " " << area->width() << "x" << area->height() << "\n";
+        return shows;
+    }
+
+    // The on-screen box of a control: the window's client area as the X
+    // server places it (a window manager's frame included, which xdotool's
+    // geometry counts twice).
+    std::optional<QRect> clientBox(const std::string& window, const LayoutRow& control)
+    {
+        const auto info = session.runOnDisplay("xwininfo", {"-id", QString::fromStdString(window)});
+        if (!info)
+            return std::nullopt;
+        std::optional<int> x, y;
+        for (const QString& line : QString::fromStdString(*info).split('\n')) {
+            const QString text = line.trimmed();
+            if (text.startsWith("Absolute upper-left X:"))
+                x = text.section(':', 1).trimmed().toInt();
+            else if (text.startsWith("Absolute upper-left Y:"))
+                y = text.section(':', 1).trimmed().toInt();
+        }
+        if (!x || !y)
+            return std::nullopt;
+        return QRect(*x + twipsToPixels(control.left), *y + twipsToPixels(control.top), twipsToPixels(control.width),
+                     twipsToPixels(control.height));
     }
 
     // Closes the report of an import of the pack once it shows; false when it did not.
     bool closeReport(const std::string& pack, const std::string& screenshot = {})
     {
         const auto report = session.findWindow("Lessons from " + fs::path(pack).filename().string(), 60s);
-        if (!report)
+        if (!report) {
+            std::cerr << "no report of " << pack << " showed\n";
             return false;
+        }
         if (!screenshot.empty())
             session.screenshot(screenshot);
-        session.key(*report, "Return");
+        // Return pressed and let go through the server's own keyboard: a key
+        // sent to the dialog itself would lose its release as the dialog
+        // goes, and the key held down would repeat into the next dialog.
+        session.runOnDisplay("xdotool", {"windowactivate", "--sync", QString::fromStdString(*report), "key", "Return"});
         return E2eSession::pollUntil([&] { return !session.findWindow("Lessons from ", 0ms); }, 10s);
     }
 
@@ -147,6 +193,9 @@ TEST_F(LessonPacksOnScreen, ADroppedPackIsImportedAndTheListFollowsTheLibraryAnd
     ASSERT_TRUE(source.waitForStarted());
     const auto sourceWindow = session.findWindow("kelvo drag source", 10s);
     ASSERT_TRUE(sourceWindow);
+    // The lesson window took the front as it showed: the source comes above it.
+    ASSERT_TRUE(session.runOnDisplay("xdotool", {"windowactivate", "--sync", QString::fromStdString(*sourceWindow),
+                                                 "windowraise", QString::fromStdString(*sourceWindow)}));
     const auto from = session.geometry(*sourceWindow);
     ASSERT_TRUE(from);
     const QPoint start(from->x + from->width / 2, from->y + from->height / 2), end = list->center();
@@ -215,7 +264,7 @@ TEST_F(LessonPacksOnScreen, ADroppedPackIsImportedAndTheListFollowsTheLibraryAnd
     const auto notice = session.findWindow("Share lessons", 20s);
     ASSERT_TRUE(notice);
     ASSERT_TRUE(E2eSession::pollUntil([&] { return test::fileExists(shared); }, 10s));
-    session.key(*notice, "Return");
+    session.runOnDisplay("xdotool", {"windowactivate", "--sync", QString::fromStdString(*notice), "key", "Return"});
 
     // The pack into an empty library: the same records, the same bytes.
     const std::string empty = session.root().file("empty/");
@@ -279,7 +328,10 @@ TEST_F(LessonPacksOnScreen, XdgOpenOfAPackStartsTheProgramOnItAndASecondGoesToTh
     secondOpener.start("xdg-open", {QString::fromStdString(second)});
     ASSERT_TRUE(secondOpener.waitForFinished(30000)) << "the second start did not end";
     EXPECT_EQ(secondOpener.exitCode(), 0);
-    ASSERT_TRUE(closeReport(second)) << "the running program showed no report";
+    const bool secondReported = closeReport(second);
+    if (!secondReported)
+        session.screenshot(std::string(KELVO_BUILD_DIR) + "/e2e-screenshots/second-pack.png");
+    ASSERT_TRUE(secondReported) << "the running program showed no report";
     EXPECT_EQ(listing(session.root().path()), "1\tA-1\tFirst level\n2\tB-7\tRumba walk\n3\tC-8\tCha-cha lock\n4\tD-9\tJive kicks\n");
     EXPECT_TRUE(pictureShows(*window, "C-8"));
     const auto running = session.running();
