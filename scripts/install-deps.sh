@@ -6,7 +6,8 @@
 set -eu
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libmpv-dev libgtest-dev libgmock-dev
 libbenchmark-dev ffmpeg fonts-liberation fonts-dejavu-core xvfb xdotool x11-utils imagemagick openbox
-libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin debootstrap libxcb-randr0-dev appstream libarchive-dev"
+libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin debootstrap libxcb-randr0-dev appstream libarchive-dev
+xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

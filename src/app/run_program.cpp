@@ -21,6 +21,7 @@
 #include "platform/screen_size.h"
 #include "platform/window_scale.h"
 #include "app/lesson_window_opener.h"
+#include "app/pack_opening.h"
 
 namespace kelvo {
 
@@ -46,12 +47,18 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     // else the screen is measured here, before the main menu is built.
     // On a big screen Qt draws every window larger; it reads the factor as the application starts.
     const WindowScaleRequest scale = WindowScaleRequest::forWindow(profile.clientSize);
-    QApplication app(argc, argv);
+    // The one argument the program takes is a lesson pack to open; Qt is
+    // given none, so nothing else on the command line changes anything.
+    const std::optional<QString> pack = startPack(argc, argv);
+    int qtArgumentCount = 1;
+    QApplication app(qtArgumentCount, argv);
+    if (pack && passPackToRunningProgram(*pack))
+        return 0;
     scale.settle();
     const QSize screen = primaryScreenPixels();
     if (const DispatchDecision decision = dispatchFor(profile.dispatchColumn, PixelSize{screen.width(), screen.height()});
         decision.startBuild) {
-        startBuildAndEnd(*decision.startBuild);
+        startBuildAndEnd(*decision.startBuild, handOverArguments(pack));
     }
     // Before any window reads the library, in the build that stays: made and
     // filled at the first start, or reported once and the program ends.
@@ -85,6 +92,7 @@ int runProgram(int argc, char** argv, const BuildProfile& profile)
     // The start-up is the main menu's load step: it hands over to another
     // build and ends, or shows the main menu or the lesson window.
     showMainMenu(profile);
+    startLessonPackOpening(profile, pack);
     return app.exec();
 }
 

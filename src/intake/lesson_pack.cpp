@@ -173,7 +173,21 @@ bool writeEntry(archive* a, const std::string& name, la_int64_t size, const std:
 
 }  // namespace
 
-IntakeResult exportLessons(const std::vector<QString>& codes, const QString& packPath, const LibraryFiles& files)
+bool isLessonOwnFile(const std::string& name, const std::string& mediaName)
+{
+    if (name.size() <= mediaName.size() || name.compare(0, mediaName.size(), mediaName) != 0)
+        return false;
+    const std::string_view extension = std::string_view(name).substr(mediaName.size());
+    if (extension == ".jpg" || extension == ".txt")
+        return true;
+    for (const std::string_view video : paths::lessonVideoExtensions)
+        if (extension == video)
+            return true;
+    return false;
+}
+
+IntakeResult exportLessons(const std::vector<QString>& codes, const QString& packPath, const LibraryFiles& files,
+                           bool withPracticeFiles)
 {
     const DatabaseRead database = readDatabaseForIntake(files);
     if (!database.result)
@@ -194,8 +208,11 @@ IntakeResult exportLessons(const std::vector<QString>& codes, const QString& pac
         std::string description(found->description());
         description.erase(description.find_last_not_of(' ') + 1);
         PackLesson lesson{code, fromAnsi(description), {}};
-        for (const std::string& path : lessonMediaFiles(ansi, files))
-            lesson.files.push_back(path.substr(files.mediaFolder.size()));
+        for (const std::string& path : lessonMediaFiles(ansi, files)) {
+            std::string name = path.substr(files.mediaFolder.size());
+            if (withPracticeFiles || isLessonOwnFile(name, paths::mediaName(ansi)))
+                lesson.files.push_back(std::move(name));
+        }
         lessons.push_back(std::move(lesson));
     }
 
@@ -339,7 +356,10 @@ std::string entryName(archive_entry* entry)
     return raw ? raw : "(no name)";
 }
 
-IntakeResult extractEntry(archive* a, const std::string& temporary, la_int64_t size)
+// Reads one entry's data into a new file; afterRead hears of each piece read
+// and returning false stops the read (the outcome is then Cancelled).
+IntakeResult extractEntry(archive* a, const std::string& temporary, la_int64_t size,
+                          const std::function<bool(la_int64_t)>& afterRead)
 {
     const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0)
@@ -369,6 +389,11 @@ IntakeResult extractEntry(archive* a, const std::string& temporary, la_int64_t s
             done += w > 0 ? w : 0;
         }
         written += n;
+        if (problem.empty() && !afterRead(n)) {
+            ::close(out);
+            ::unlink(temporary.c_str());
+            return {IntakeOutcome::Cancelled, "The import was stopped", 0};
+        }
     }
     if (problem.empty() && ::fsync(out) != 0)
         problem = "Cannot flush " + temporary + ": " + std::strerror(errno);
@@ -426,7 +451,7 @@ IntakeResult addExtractedLesson(const PackLesson& lesson, std::vector<StagedFile
 
 }  // namespace
 
-ImportReport importPack(const QString& packPath, const LibraryFiles& files)
+ImportReport importPack(const QString& packPath, const LibraryFiles& files, const CopyProgress& progress)
 {
     ImportReport report;
     const std::string path = localPath(packPath);
@@ -475,34 +500,18 @@ ImportReport importPack(const QString& packPath, const LibraryFiles& files)
     std::vector<std::vector<StagedFile>> staged(lessons.size());
     std::vector<std::map<std::string, std::string>> extracted(lessons.size());
     std::vector<std::string> failed(lessons.size());
-    auto discardAll = [&] {
-        for (const auto& files : staged)
-            discardStaged(files);
-    };
-    while ((status = archive_read_next_header(second.in->a, &entry)) == ARCHIVE_OK) {
-        const std::optional<std::string> name = declaredFile(entry, owners);
-        if (!name) {
-            discardAll();
-            return refusePack("it changed while it was read");
-        }
-        const std::size_t owner = owners.at(*name);
-        if (!failed[owner].empty())
-            continue;
-        const std::string target = files.mediaFolder + *name;
-        const std::string temporary = temporaryNameFor(target);
-        if (IntakeResult written = extractEntry(second.in->a, temporary, archive_entry_size(entry)); !written.done()) {
-            failed[owner] = written.reason;
-            continue;
-        }
-        staged[owner].push_back({temporary, target});
-        extracted[owner][*name] = temporary;
-    }
-    if (status != ARCHIVE_EOF) {
-        discardAll();
-        return refusePack(archiveError(second.in->a));
-    }
+    // Files of each lesson the pack holds and that are not read yet.
+    std::vector<std::size_t> unread(lessons.size(), 0);
+    for (const std::string& name : seen)
+        ++unread[owners.at(name)];
 
-    for (std::size_t i = 0; i < lessons.size(); ++i) {
+    std::uint64_t read = 0;
+    bool stop = progress && !progress(0, total);
+    // Lessons before `next` are added or refused; each goes in once its own
+    // files and those of every lesson before it are read, so the slots
+    // follow the manifest's order.
+    std::size_t next = 0;
+    auto finishLesson = [&](std::size_t i) {
         ImportedLesson imported{lessons[i].code, {}};
         if (!failed[i].empty()) {
             discardStaged(staged[i]);
@@ -510,7 +519,74 @@ ImportReport importPack(const QString& packPath, const LibraryFiles& files)
         } else {
             imported.result = addExtractedLesson(lessons[i], staged[i], extracted[i], files);
         }
+        staged[i].clear();
         report.lessons.push_back(std::move(imported));
+    };
+    auto finishReadLessons = [&](bool all) {
+        while (next < lessons.size() && !stop && (all || unread[next] == 0)) {
+            if (progress && !progress(read, total)) {
+                stop = true;
+                break;
+            }
+            finishLesson(next++);
+        }
+    };
+    // What is not added when the import ends early: nothing of it stays.
+    auto endEarly = [&] {
+        for (std::size_t i = next; i < lessons.size(); ++i) {
+            discardStaged(staged[i]);
+            report.lessons.push_back(
+                {lessons[i].code, {IntakeOutcome::Cancelled, "The import was stopped before this lesson", 0}});
+        }
+    };
+
+    finishReadLessons(false);
+    while (!stop && (status = archive_read_next_header(second.in->a, &entry)) == ARCHIVE_OK) {
+        const std::optional<std::string> name = declaredFile(entry, owners);
+        if (!name) {
+            endEarly();
+            return refusePack("it changed while it was read");
+        }
+        const std::size_t owner = owners.at(*name);
+        const la_int64_t size = archive_entry_size(entry);
+        if (failed[owner].empty()) {
+            const std::string target = files.mediaFolder + *name;
+            const std::string temporary = temporaryNameFor(target);
+            la_int64_t entryRead = 0;
+            const IntakeResult written = extractEntry(second.in->a, temporary, size, [&](la_int64_t n) {
+                entryRead += n;
+                return !progress || progress(read + std::uint64_t(entryRead), total);
+            });
+            if (written.outcome == IntakeOutcome::Cancelled) {
+                stop = true;
+                break;
+            }
+            if (!written.done()) {
+                failed[owner] = written.reason;
+            } else {
+                staged[owner].push_back({temporary, target});
+                extracted[owner][*name] = temporary;
+            }
+        }
+        read += std::uint64_t(size);
+        if (unread[owner] > 0)
+            --unread[owner];
+        finishReadLessons(false);
+    }
+    if (stop) {
+        report.stopped = true;
+        endEarly();
+        return report;
+    }
+    if (status != ARCHIVE_EOF) {
+        const std::string problem = archiveError(second.in->a);
+        endEarly();
+        return refusePack(problem);
+    }
+    finishReadLessons(true);
+    if (stop) {
+        report.stopped = true;
+        endEarly();
     }
     return report;
 }

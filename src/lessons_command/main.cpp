@@ -170,15 +170,15 @@ int importPackFile(const Arguments& args, const LibraryFiles& files)
     if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
         return usage("import takes one lesson pack");
     const ImportReport report = importPack(args.words.front(), files);
-    if (!report.pack.done())
-        return refused(report.pack.reason);
     for (const ImportedLesson& lesson : report.lessons) {
         if (lesson.result.done())
             std::printf("added %s in slot %d\n", lesson.code.toStdString().c_str(), lesson.result.slot);
-        else
+        else if (report.pack.done())
             std::fprintf(stderr, "kelvo-lessons: refused %s: %s\n", lesson.code.toStdString().c_str(),
                          lesson.result.reason.c_str());
     }
+    if (!report.pack.done())
+        return refused(report.pack.reason);
     return report.allDone() ? exitDone : exitRefused;
 }
 

@@ -8,6 +8,7 @@
 #include "builds/layout_column.h"
 #include "platform/artwork.h"
 #include "player/lesson_add_dialog.h"
+#include "player/lesson_pack_dialogs.h"
 #include "player/lesson_window_remote.h"
 #include "ui/lesson_list_box.h"
 #include "media/video_component.h"
@@ -41,6 +42,7 @@ frmSpell::frmSpell(const BuildProfile& profile, VideoComponent* video, QWidget* 
     connectPlaybackHandlers();
     createPracticeTools();
     connectAddHandlers();
+    createLibraryFollower();
     remote_ = new LessonWindowRemote(*this);
 }
 

@@ -17,6 +17,10 @@
 //   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, `changed`
 //   lesson_window_remote.h/.cpp   the window's face: what it reads of the window, the handlers its buttons run
 //   lesson_window_add.cpp         adding lessons: the list's menu (List1_ContextMenu, AddLessons_Click), drops, the run of dialogs
+//   lesson_window_packs.cpp       lesson packs: importing the packs added or dropped, ShareLessons_Click
+//   lesson_pack_dialogs.h/.cpp    the import's report and the share dialog
+//   lesson_window_follow.cpp      following the library: reloads after another writer changed wd.ddt
+//   library_follower.h/.cpp       what tells a change of wd.ddt by another writer from the window's own
 //   lesson_add_dialog.h/.cpp      the dialog of one file being added: picture, code, description, Add, Skip, Cancel, copy progress
 //   button_faces.h/.cpp           the faces of the multi-face buttons: the only place a mode is switched
 //   playback_steps.h              small helpers of the playback handlers
@@ -50,6 +54,8 @@ class LessonListBox;
 class LessonWindowFace;
 class LessonWindowRemote;
 struct LessonAddSteps;
+struct LessonPackSteps;
+class LibraryFollower;
 class VideoComponent;
 class WindowControls;
 class WindowLabel;
@@ -193,6 +199,25 @@ public:
     void setChooseLessonFiles(std::function<QStringList()> choose) { chooseLessonFiles_ = std::move(choose); }
     void setLessonAddSteps(LessonAddSteps steps);
 
+    // ---- lesson packs (lesson_window_packs.cpp) ----
+    // The files of "Add lessons…" or a drop: packs are imported, then videos added.
+    void addLessonsAndPacks(const QStringList& files);
+    // Stops playback, imports each pack with a report of its lessons; when a
+    // lesson went in, reloads the window and selects the first one added.
+    void importLessonPacks(const QStringList& packs);
+    void ShareLessons_Click();
+    void setLessonPackSteps(LessonPackSteps steps);
+
+    // ---- following the library (lesson_window_follow.cpp) ----
+    // Whether a change of wd.ddt by another writer may reload the list now:
+    // not while a video is loaded, a mode runs, the notes editor, the
+    // deletion prompt or a dialog is open, nor while lessons are being added.
+    bool mayFollowLibraryNow() const;
+    // The reload after another writer: LoadLessonWindow, and the lesson that
+    // was current selected again when it is still there.
+    void followLibrary();
+    LibraryFollower* libraryFollower() const { return libraryFollower_; }
+
     // The code in the lesson table at CurrentSlot; nothing when CurrentSlot is
     // outside 1 to 999.
     std::optional<std::string> currentCode() const;
@@ -248,7 +273,9 @@ private:
     // unless the place lies on the list or the video area.
     QStringList droppedLessonVideos(const QMimeData* data, const QPoint& place) const;
     bool acceptsDropAt(const QPoint& place) const;
-    void selectLesson(const QString& code);
+    void selectLesson(const QString& code, bool takeFocus = true);
+    // Made with the window; LoadLessonWindow tells it each read of the library.
+    void createLibraryFollower();
 
     // Reads record CurrentSlot into the record buffer and trims its code; a
     // record that cannot be read leaves the buffer as it was.
@@ -274,6 +301,8 @@ private:
     PracticeSession practiceSession_;  // the current lesson's tools
     std::function<QStringList()> chooseLessonFiles_;
     std::unique_ptr<LessonAddSteps> lessonAddSteps_;
+    std::unique_ptr<LessonPackSteps> lessonPackSteps_;
+    LibraryFollower* libraryFollower_ = nullptr;
     bool addingLessons_ = false;
     LessonWindowRemote* remote_ = nullptr;  // a child: the window's face for the desktop
 };

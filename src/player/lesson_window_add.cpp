@@ -1,6 +1,7 @@
 // Adding lessons from the lesson window: the lesson list's right-click menu
-// with "Add lessons…", the file dialog, video files dropped onto the list or
-// the video area, and the run of one LessonAddDialog per file. Playback stops
+// with "Add lessons…" and "Share lessons…", the file dialog, video files and
+// lesson packs dropped onto the list or the video area, and the run of one
+// LessonAddDialog per video (packs: lesson_window_packs.cpp). Playback stops
 // before the first dialog; after the run the window reloads and selects the
 // last lesson added. No control of the window moves.
 #include <QDragEnterEvent>
@@ -16,6 +17,7 @@
 #include "intake/lesson_rules.h"
 #include "platform/code_page.h"
 #include "player/lesson_add_dialog.h"
+#include "player/lesson_pack_dialogs.h"
 #include "player/lesson_window.h"
 #include "ui/lesson_list_box.h"
 #include "ui/window_controls.h"
@@ -25,16 +27,19 @@ namespace kelvo {
 namespace {
 
 const QString addLessonsCaption = QStringLiteral("Add lessons…");
+const QString shareLessonsCaption = QStringLiteral("Share lessons…");
 
 bool isLessonVideo(const QString& path) { return !storedVideoExtension(QFileInfo(path).fileName()).empty(); }
 
-// The dialog's filter: every container a lesson's video may come in.
+// The dialog's filter: every container a lesson's video may come in, and lesson packs.
 QString videoFileFilter()
 {
     QStringList patterns;
     for (const QString& extension : addableVideoExtensions())
         patterns << QStringLiteral("*.%1").arg(extension) << QStringLiteral("*.%1").arg(extension.toUpper());
-    return QStringLiteral("Lesson videos (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+    const QString packs = QStringLiteral("*.kelvo *.KELVO");
+    return QStringLiteral("Lesson videos and packs (%1 %2);;Lesson videos (%1);;Lesson packs (%2);;All files (*)")
+        .arg(patterns.join(QLatin1Char(' ')), packs);
 }
 
 QStringList chooseLessonFilesInDialog(QWidget* window)
@@ -50,6 +55,7 @@ void frmSpell::connectAddHandlers()
 {
     chooseLessonFiles_ = [this] { return chooseLessonFilesInDialog(this); };
     lessonAddSteps_ = std::make_unique<LessonAddSteps>(LessonAddSteps::library());
+    lessonPackSteps_ = std::make_unique<LessonPackSteps>(LessonPackSteps::library());
 
     List1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(List1, &QWidget::customContextMenuRequested, this, &frmSpell::List1_ContextMenu);
@@ -67,6 +73,9 @@ void frmSpell::List1_ContextMenu(const QPoint& place)
     QAction* add = menu->addAction(addLessonsCaption);
     add->setObjectName(QStringLiteral("addLessons"));
     connect(add, &QAction::triggered, this, &frmSpell::AddLessons_Click);
+    QAction* share = menu->addAction(shareLessonsCaption);
+    share->setObjectName(QStringLiteral("shareLessons"));
+    connect(share, &QAction::triggered, this, &frmSpell::ShareLessons_Click);
     menu->popup(List1->viewport()->mapToGlobal(place));
 }
 
@@ -75,7 +84,7 @@ void frmSpell::AddLessons_Click()
 {
     if (addingLessons_)
         return;
-    addLessonFiles(chooseLessonFiles_());
+    addLessonsAndPacks(chooseLessonFiles_());
 }
 
 bool frmSpell::addingLessons() const { return addingLessons_; }
@@ -104,13 +113,14 @@ void frmSpell::addLessonFiles(const QStringList& videos)
     selectLesson(lastAdded);
 }
 
-void frmSpell::selectLesson(const QString& code)
+void frmSpell::selectLesson(const QString& code, bool takeFocus)
 {
     // Each entry starts with the lesson's code field, then TABs.
     for (int row = 0; row < List1->listCount(); ++row) {
         if (List1->item(row)->text().section(QLatin1Char('\t'), 0, 0).trimmed() == code) {
             List1->setListIndex(row);
-            List1->setFocus();
+            if (takeFocus)
+                List1->setFocus();
             return;
         }
     }
@@ -124,8 +134,9 @@ QStringList frmSpell::droppedLessonVideos(const QMimeData* data, const QPoint& p
     if (!data || !data->hasUrls() || !acceptsDropAt(place))
         return videos;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && isLessonVideo(url.toLocalFile()) && QFileInfo(url.toLocalFile()).isFile())
-            videos << url.toLocalFile();
+        const QString file = url.toLocalFile();
+        if (url.isLocalFile() && (isLessonVideo(file) || isLessonPackFile(file)) && QFileInfo(file).isFile())
+            videos << file;
     }
     return videos;
 }
@@ -146,7 +157,11 @@ bool frmSpell::acceptsDropAt(const QPoint& place) const
 
 void frmSpell::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedLessonVideos(event->mimeData(), event->position().toPoint()).isEmpty())
+    // A drag enters where the pointer first crosses the window, seldom over
+    // the list: it is taken in whenever it carries lesson files, since a
+    // window that ignores the enter hears nothing more of the drag. Where it
+    // may be dropped, the moves say.
+    if (!addingLessons_ && !droppedLessonVideos(event->mimeData(), List1->geometry().center()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -169,7 +184,7 @@ void frmSpell::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // The dialogs run after the drop has ended, so the source of the drag is not held up.
-    QMetaObject::invokeMethod(this, [this, videos] { addLessonFiles(videos); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, videos] { addLessonsAndPacks(videos); }, Qt::QueuedConnection);
 }
 
 }  // namespace kelvo

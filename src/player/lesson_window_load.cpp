@@ -6,6 +6,8 @@
 #include "platform/code_page.h"
 #include "library/lesson_table.h"
 #include "platform/fatal_report.h"
+#include "platform/install_paths.h"
+#include "player/library_follower.h"
 #include "ui/lesson_list_box.h"
 #include "player/lesson_window.h"
 #include "player/lesson_window_remote.h"
@@ -20,6 +22,8 @@ void frmSpell::LoadLessonWindow()
 {
     Timer4->stop();
     MediaPlayer1->stop();
+    // What this load reads is what the window knows of the library.
+    libraryFollower_->libraryRead(paths::databaseFile());
 
     List1->clearList();
     MediaPlayer1->setContainerEnabled(false);

@@ -58,10 +58,10 @@ void endProgram()
     std::_Exit(0);
 }
 
-void startBuildAndEnd(std::string_view buildName)
+void startBuildAndEnd(std::string_view buildName, const std::vector<std::string>& arguments)
 {
     const std::string program = paths::executableFile(buildName);
-    if (const StartResult started = startProgram(program, {}, StartWindow::Normal); !started)
+    if (const StartResult started = startProgram(program, arguments, StartWindow::Normal); !started)
         endAfterReport(started.error);
     endProgram();
 }

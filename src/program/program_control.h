@@ -8,7 +8,9 @@
 // such windows itself through closeWindowFromCode, which keeps the program
 // running.
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -42,8 +44,9 @@ void addProgramEndStep(std::function<void()> step);
 // Starts a build's executable ("kelvo1") from the install root as a new,
 // independent process with a normal window and ends this process at once.
 // A start that fails is reported (the path and the reason) and the program
-// ends with status 1.
-void startBuildAndEnd(std::string_view buildName);
+// ends with status 1. The arguments are the file the start-up was given to
+// open, which the build that stays takes over; a restart passes none.
+void startBuildAndEnd(std::string_view buildName, const std::vector<std::string>& arguments = {});
 
 // Starts the running build's own executable anew and ends this process: the
 // one way back to the main menu from the lesson window.

@@ -28,12 +28,13 @@ std::string executableFolder()
     return exe.parent_path().string() + "/";
 }
 
-// Starts the build's executable from this one's folder, with no arguments,
-// as the program's own hand-over does. False when it could not be started.
-bool startBuild(const std::string& folder, std::string_view build)
+// Starts the build's executable from this one's folder, as the program's own
+// hand-over does, passing on the file it was given to open (a lesson pack),
+// if any. False when it could not be started.
+bool startBuild(const std::string& folder, std::string_view build, char* file)
 {
     const std::string program = folder + std::string(build);
-    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* const arguments[] = {const_cast<char*>(program.c_str()), file, nullptr};
     pid_t child = 0;
     return posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) == 0;
 }
@@ -49,7 +50,7 @@ int launchBuild(std::string_view build, DispatchColumn column, int argc, char** 
     // measures the screen and reports what went wrong.
     if (const std::optional<PixelSize> monitor = soleMonitorPixelsBeforeWindows()) {
         const DispatchDecision decision = dispatchFor(column, *monitor);
-        if (decision.startBuild && startBuild(folder, *decision.startBuild))
+        if (decision.startBuild && startBuild(folder, *decision.startBuild, argc > 1 ? argv[1] : nullptr))
             return 0;
     }
 

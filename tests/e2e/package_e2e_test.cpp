@@ -68,7 +68,9 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
                              "./opt/qorvast/samples/wd/wd.ddt", "./opt/qorvast/samples/av/A-0.mpg",
                              "./opt/qorvast/samples/av/A-0.jpg", "./usr/share/applications/kelvo.desktop",
                              "./usr/share/icons/hicolor/scalable/apps/kelvo.svg",
-                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1"})
+                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1",
+                             "./usr/share/mime/packages/kelvo-lessons.xml",
+                             "./usr/share/icons/hicolor/scalable/mimetypes/application-x-kelvo-lessons.svg"})
         EXPECT_NE(contents.find(file), std::string::npos) << file;
     // No lesson folders in the program folder: each user's library lies in their own data folder.
     for (const char* folder : {"./opt/qorvast/wd/", "./opt/qorvast/av/"})
@@ -142,6 +144,12 @@ TEST(DebianRoot, TwoUsersInstallUseAndPurgeThePackage)
     EXPECT_TRUE(help.ok && help.output.find("Usage: kelvo-lessons") != std::string::npos) << help.output;
     EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/applications/kelvo.desktop")));
     EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/icons/hicolor/scalable/apps/kelvo.svg")));
+    // Lesson packs are a type the desktop knows (the MIME database's own
+    // trigger built it from the package's XML) and the entry opens.
+    EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/mime/application/x-kelvo-lessons.xml")));
+    EXPECT_TRUE(fs::exists(root.hostPath("/usr/share/icons/hicolor/scalable/mimetypes/application-x-kelvo-lessons.svg")));
+    EXPECT_NE(test::readWholeFile(root.hostPath("/usr/share/applications/kelvo.desktop")).find("MimeType=application/x-kelvo-lessons;"),
+              std::string::npos);
 
     for (const char* user : {"anna", "bruno"})
         ASSERT_TRUE(root.run({"useradd", "--create-home", "--shell", "/bin/bash", user}).ok);

@@ -1,6 +1,7 @@
 // Adding lessons from the lesson window: the list's menu, drops, and the
 // dialog of each file, with the library's own checks and add on real files
 // (a short H.264 video the media layer also uses).
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -136,8 +137,9 @@ TEST_F(AddLessons, TheListsMenuOffersAddLessonsWhichOpensTheFileDialog)
 
     auto* menu = w().findChild<QMenu*>(QStringLiteral("lessonListMenu"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Add lessons…"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Share lessons…"));
     harness->video().clearCalls();
     menu->actions()[0]->trigger();
 
@@ -192,9 +194,17 @@ TEST_P(Drops, AreTakenOnlyForLessonVideosOnTheListOrTheVideoArea)
     data.setUrls(urls);
     const QPoint place = harness->centreOf(w().findChild<QWidget*>(QString::fromLatin1(c.control)));
 
+    // The drag is taken in wherever it enters when it carries a lesson video
+    // (the window hears nothing more of a drag whose enter it ignores); the
+    // move at the place says whether it may be dropped there.
+    const bool carriesVideo =
+        std::any_of(c.files.begin(), c.files.end(), [](const std::string& file) { return file.rfind("video:", 0) == 0; });
     QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w(), &enter);
-    EXPECT_EQ(enter.isAccepted(), !c.offered.empty());
+    EXPECT_EQ(enter.isAccepted(), carriesVideo);
+    QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w(), &move);
+    EXPECT_EQ(move.isAccepted(), !c.offered.empty());
 
     DialogAnswers answers(std::vector<Answer>(c.offered.size(), skip));
     QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
