@@ -1,5 +1,6 @@
 #include "platform/window_scale.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "startup/display_screen.h"
 
 namespace kelvo {
 
@@ -16,9 +16,9 @@ namespace {
 constexpr const char* settingName = "KELVO_SCALE";
 constexpr const char* qtScaleName = "QT_SCALE_FACTOR";
 
-// Explicit factors beyond these would make a window smaller than it was
-// laid out or larger than any screen.
-constexpr double smallestFactor = 1;
+// Explicit factors beyond these would make a window too small to read or
+// larger than any screen; fitting never goes below the same floor.
+constexpr double smallestFactor = 0.8;
 constexpr double largestFactor = 4;
 
 // Tried largest first.
@@ -46,7 +46,39 @@ std::optional<double> numberIn(std::string_view text)
 
 std::string variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
+WindowFrame measuredFrame = classicWindowFrame;
+
 }  // namespace
+
+WindowFrame expectedWindowFrame() { return measuredFrame; }
+
+std::optional<double> desktopFactor(const DesktopScaling& desktop)
+{
+    if (!trimmed(desktop.qtScreenScaleFactors).empty())
+        return std::nullopt;
+    double factor = 1;
+    if (const std::optional<double> qt = numberIn(desktop.qtScaleFactor); qt && *qt > 0)
+        factor *= *qt;
+    if (desktop.logicalDpi && *desktop.logicalDpi > 96)
+        factor *= *desktop.logicalDpi / 96;
+    return factor;
+}
+
+double fittingFactor(PixelSize workArea, WindowFrame frame, PixelSize window, double desktop)
+{
+    if (window.width <= 0 || window.height <= 0 || desktop <= 0)
+        return 1;
+    const double roomWide = workArea.width - frame.left - frame.right;
+    const double roomHigh = workArea.height - frame.top - frame.bottom;
+    const double wide = window.width * desktop;
+    const double high = window.height * desktop;
+    if (wide <= roomWide && high <= roomHigh)
+        return 1;
+    // Hundredths, rounded down so the window stays inside; a tiny margin
+    // keeps a quotient such as 0.95 from landing on 0.9499999.
+    const double fits = std::floor(std::min(roomWide / wide, roomHigh / high) * 100 + 1e-9) / 100;
+    return std::clamp(fits, smallestFactor, 1.0);
+}
 
 ScaleSetting readScaleSetting(std::string_view text)
 {
@@ -100,6 +132,17 @@ WindowScaleRequest WindowScaleRequest::forWindow(PixelSize window)
         if (screen.primaryMonitor)
             pixels = *screen.primaryMonitor;
         request.factor_ = windowScaleFor(pixels, window, setting, desktopScales(desktop));
+        // Where panels or docks take part of the monitor, the window is
+        // fitted with the frame the window manager says it would give. A
+        // monitor left whole keeps every window exactly as laid out.
+        const std::optional<double> desktopDraws = desktopFactor(desktop);
+        if (request.factor_ == 1 && screen.workArea && screen.primaryMonitor && *screen.workArea != *screen.primaryMonitor
+            && desktopDraws) {
+            const PixelSize drawn{int(std::lround(window.width * *desktopDraws)),
+                                  int(std::lround(window.height * *desktopDraws))};
+            measuredFrame = windowFrameBeforeWindows(drawn).value_or(classicWindowFrame);
+            request.factor_ = fittingFactor(*screen.workArea, measuredFrame, window, *desktopDraws);
+        }
     }
     if (request.factor_ == 1)
         return request;

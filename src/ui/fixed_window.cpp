@@ -13,21 +13,27 @@
 #include "builds/build_profile.h"
 #include "builds/layout_row.h"
 #include "platform/artwork.h"
+#include "platform/window_scale.h"
+#include "ui/window_place.h"
 
 namespace kelvo {
 
 namespace {
 
-// Centres the window's outer size (the layout's window size) on the screen.
+// Centres the window's outer size (the layout's window size) on the screen,
+// or in the work area where panels leave too little room for it there. The
+// frame the window manager gives is counted in the screen's device pixels.
 void centreOnScreen(QWidget& window, const BuildProfile& profile)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const int outerWidth = twipsToPixels(profile.windowSize.width);
-    const int outerHeight = twipsToPixels(profile.windowSize.height);
-    window.move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
+    const WindowFrame frame = expectedWindowFrame();
+    const double ratio = screen->devicePixelRatio();
+    const QSize outer(profile.clientSize.width + qRound((frame.left + frame.right) / ratio),
+                      profile.clientSize.height + qRound((frame.top + frame.bottom) / ratio));
+    const QSize laidOut(twipsToPixels(profile.windowSize.width), twipsToPixels(profile.windowSize.height));
+    window.move(windowPlace(screen->geometry(), screen->availableGeometry(), laidOut, outer));
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "app/main_menu.h"
 #include "builds/layout_column.h"
 #include "help/help_page.h"
+#include "library/lesson_record.h"
+#include "library/lesson_table.h"
+#include "platform/code_page.h"
+#include "ui/lesson_list_box.h"
 #include "ui/window_label.h"
 #include "widget/playback/playback_fixture.h"
 
@@ -102,6 +106,47 @@ TEST(ScreenReader, AModeChangeIsAnnouncedOnlyWhenTheModeChanges)
     lessons.video().setPositionValue(120);
     EXPECT_EQ(announcedAfter([&] { w.SlowMotion_Click(); }), "Slow motion");
     EXPECT_EQ(announcedAfter([&] { w.Slowoff_Click(); }), "Normal speed");
+}
+
+// Each entry of the lesson list reads as a person says the lesson: the code
+// and the description, without the padding of the fields, the TABs or the
+// dash the line shows them with.
+TEST(ScreenReader, ALessonEntryReadsAsCodeAndDescription)
+{
+    struct Case {
+        const char* code;
+        const char* description;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"B-2m", "Box step, leader's part", "B-2m, Box step, leader's part"},    // one TAB
+        {"A-1", "First   steps ", "A-1, First steps"},                            // two TABs, inner blanks
+        {"LONGCODE1234", "Twelve characters", "LONGCODE1234, Twelve characters"},  // a full code field
+        {"C-3", "", "C-3"},                                                       // no description
+        {"D 4", "Caf\xe9 walk", "D 4, Caf\u00e9 walk"},                          // a blank in the code, 8-bit text
+    };
+    PlaybackWindow lessons("kelvo1", 1);
+    LessonListBox& list = *lessons.w().List1;
+    list.clearList();
+    QStringList entries;
+    for (const Case& c : cases) {
+        LessonRecord record;
+        record.setCode(c.code);
+        record.setDescription(c.description);
+        entries.append(fromAnsi(listEntryText(record)));
+    }
+    list.addEntries(entries);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_TRUE(entries[i].contains('\t'));
+        QAccessibleInterface* entry = face->child(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->text(QAccessible::Name).toStdString(), QString::fromUtf8(cases[i].spoken).toStdString());
+        EXPECT_EQ(spokenListEntry(entries[i]).toStdString(), QString::fromUtf8(cases[i].spoken).toStdString());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// The installed program on screens whose desktop has a dock (a window that
+// reserves the top rows with _NET_WM_STRUT_PARTIAL, under openbox): where
+// kelvo1's window with its frame does not fit the work area the dock leaves
+// (1366 x 768 and 1024 x 768 with 32 rows taken), it is drawn smaller by the
+// factor that fits, centred in the work area, every button on the screen and
+// answering clicks; on the screens the builds are laid out for, with no
+// panel, the window is exactly as laid out.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include "builds/build_profile.h"
+#include "builds/layout_column.h"
+#include "demo_library.h"
+#include "e2e/desktop_dock.h"
+#include "e2e/e2e_session.h"
+#include "e2e/e2e_windows.h"
+#include "platform/window_scale.h"
+#include "support/sharp_drawing.h"
+
+namespace kelvo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct WorkAreaCase {
+    const char* name;
+    int width, height;  // the screen
+    int dock;           // rows the dock reserves at the top; 0: no dock
+    const char* build;  // the build that ends up running
+};
+
+void PrintTo(const WorkAreaCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkArea : public ::testing::TestWithParam<WorkAreaCase> {};
+
+// The lesson window's buttons: its hot spots inside the client area as laid out.
+std::vector<const LayoutRow*> buttonsOf(const BuildProfile& profile)
+{
+    std::vector<const LayoutRow*> buttons;
+    for (const LayoutRow& row : profile.layoutColumn->lessonWindow) {
+        if (row.kind != ControlKind::Label || row.tooltip.empty() || row.hidden)
+            continue;
+        if (twipsToPixels(row.left + row.width) <= profile.clientSize.width
+            && twipsToPixels(row.top + row.height) <= profile.clientSize.height)
+            buttons.push_back(&row);
+    }
+    return buttons;
+}
+
+// Keeps a screenshot for a person to look at when KELVO_E2E_SHOTS names a folder.
+void keepScreenshot(E2eSession& session, const std::string& name)
+{
+    const char* folder = std::getenv("KELVO_E2E_SHOTS");
+    if (!folder || !*folder)
+        return;
+    std::filesystem::create_directories(folder);
+    session.screenshot(std::string(folder) + "/" + name + ".png");
+}
+
+TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
+{
+    const WorkAreaCase& c = GetParam();
+    E2eSession session(c.width, c.height, true);
+    ASSERT_TRUE(session.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(session.installExecutables());
+    std::optional<DesktopDock> dock;
+    if (c.dock) {
+        dock.emplace(session.display(), c.width, c.dock);
+        ASSERT_TRUE(dock->shown());
+    }
+    std::optional<WorkAreaRect> area;
+    ASSERT_TRUE(E2eSession::pollUntil(
+        [&] {
+            area = publishedWorkArea(session.display());
+            return area && area->y == c.dock && area->height == c.height - c.dock;
+        },
+        10s))
+        << "the window manager does not publish the work area the dock leaves";
+
+    demo::DemoOptions options;
+    // Out of code order, so a sort shows in the database.
+    options.lessons = {{1, "D-1", "Fourth level", 1, ""}, {2, "B-1", "Second level", 1, ""},
+                       {3, "A-1", "First level", 1, ""}, {4, "C-1", "Third level", 1, ""}};
+    options.videos = false;
+    options.startFlag = "1";  // straight into the lesson window
+    ASSERT_TRUE(demo::writeDemoLibrary(session.root().path(), options));
+    ASSERT_GT(session.start("kelvo"), 0);
+
+    const auto lesson = windowWithRole(session, "frmSpell", 30s);
+    ASSERT_TRUE(lesson) << "the lesson window does not show";
+    const auto sole = session.waitForSoleProgram(10s);
+    ASSERT_TRUE(sole);
+    EXPECT_EQ(sole->executable, c.build);
+    const BuildProfile& profile = profileNamed(c.build);
+
+    std::optional<FrameExtents> frame;
+    ASSERT_TRUE(E2eSession::pollUntil([&] { return (frame = frameExtents(session.display(), *lesson)).has_value(); }, 5s));
+    // The window settles where the window manager puts it.
+    std::optional<WindowGeometry> g;
+    E2eSession::pollUntil(
+        [&] {
+            const auto before = session.geometry(*lesson);
+            std::this_thread::sleep_for(100ms);
+            g = session.geometry(*lesson);
+            return before && g && before->x == g->x && before->y == g->y;
+        },
+        5s);
+    ASSERT_TRUE(g);
+    const QRect client(g->x, g->y, g->width, g->height);
+    const QRect outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
+    const QRect work(area->x, area->y, area->width, area->height);
+    const double scale = c.dock ? fittingFactor(PixelSize{area->width, area->height},
+                                                WindowFrame{frame->left, frame->right, frame->top, frame->bottom},
+                                                profile.clientSize, 1)
+                                : 1.0;
+    std::printf("%s: work area %dx%d+%d+%d, frame %d/%d/%d/%d, window %dx%d at %d,%d, scale %.2f\n", c.name, area->width,
+                area->height, area->x, area->y, frame->left, frame->right, frame->top, frame->bottom, g->width, g->height,
+                g->x, g->y, scale);
+    keepScreenshot(session, c.name);
+
+    if (c.dock) {
+        // Drawn smaller by the factor that fits, frame and all, centred in the work area.
+        EXPECT_LT(scale, 1);
+        EXPECT_NEAR(g->width, profile.clientSize.width * scale, 1);
+        EXPECT_NEAR(g->height, profile.clientSize.height * scale, 1);
+        EXPECT_TRUE(work.contains(outer)) << "the window reaches past the work area";
+        EXPECT_NEAR(outer.center().x(), work.center().x(), 2);
+        EXPECT_NEAR(outer.center().y(), work.center().y(), 2);
+    } else {
+        // As laid out, where it always was: the layout's window centred on the screen.
+        EXPECT_EQ(g->width, profile.clientSize.width);
+        EXPECT_EQ(g->height, profile.clientSize.height);
+        EXPECT_EQ(outer.x(), (c.width - twipsToPixels(profile.windowSize.width)) / 2);
+    }
+
+    // Every button lies on the screen inside the work area.
+    const std::vector<const LayoutRow*> buttons = buttonsOf(profile);
+    ASSERT_GT(buttons.size(), 10u);
+    for (const LayoutRow* button : buttons) {
+        const auto box = controlBox(session, *lesson, *button, scale);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(work.contains(*box)) << button->name << " lies outside the work area";
+    }
+
+    // The sort button's face is drawn at the window's size.
+    const auto& table = profile.layoutColumn->lessonWindow;
+    const LayoutRow& face = rowNamed(table, "Label8image");
+    const auto faceBox = controlBox(session, *lesson, face, scale);
+    ASSERT_TRUE(faceBox);
+    test::DrawnFace drawn{};
+    E2eSession::pollUntil(
+        [&] {
+            const QImage screen = screenImage(session);
+            if (screen.isNull())
+                return false;
+            drawn = test::compareDrawnFace(face.image, QSize(face.imageWidth, face.imageHeight), scale, screen,
+                                           faceBox->topLeft(), 1);
+            return drawn.fromDrawing < 3;
+        },
+        5s);
+    EXPECT_LT(drawn.fromDrawing, 3) << "the sort button's face is not drawn at the window's scale";
+
+    // A click at the sort button's place sorts the lessons by code.
+    ASSERT_TRUE(clickControl(session, *lesson, rowNamed(table, "Label8"), scale));
+    EXPECT_TRUE(E2eSession::pollUntil([&] { return slotCode(session, 1) == "A-1"; }, 5s)) << slotCode(session, 1);
+    EXPECT_EQ(slotCode(session, 4), "D-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WorkArea,
+    ::testing::Values(WorkAreaCase{"Laptop1366x768TopDock", 1366, 768, 32, "kelvo1"},
+                      WorkAreaCase{"Screen1024x768TopDock", 1024, 768, 32, "kelvo1"},
+                      WorkAreaCase{"Screen1024x768NoPanel", 1024, 768, 0, "kelvo1"},
+                      WorkAreaCase{"Screen1280x1024NoPanel", 1280, 1024, 0, "kelvo2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvo::e2e
