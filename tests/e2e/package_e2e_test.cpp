@@ -63,12 +63,13 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
         EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
     const std::string contents = run("dpkg-deb", {"--contents", deb});
     for (const char* file : {"./opt/qorvast/kelvo", "./opt/qorvast/kelvo1", "./opt/qorvast/kelvo2",
-                             "./opt/qorvast/kelvo-lessons", "./usr/share/man/man1/kelvo-lessons.1",
+                             "./opt/qorvast/kelvo-lessons", "./usr/share/man/man1/kelvo-lessons.1.gz",
                              "./opt/qorvast/readme.txt", "./opt/qorvast/wv/ono.wav",
                              "./opt/qorvast/samples/wd/wd.ddt", "./opt/qorvast/samples/av/A-0.mpg",
                              "./opt/qorvast/samples/av/A-0.jpg", "./usr/share/applications/kelvo.desktop",
                              "./usr/share/icons/hicolor/scalable/apps/kelvo.svg",
-                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1"})
+                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1.gz",
+                             "./usr/share/doc/kelvo/copyright", "./usr/share/doc/kelvo/changelog.gz"})
         EXPECT_NE(contents.find(file), std::string::npos) << file;
     // No lesson folders in the program folder: each user's library lies in their own data folder.
     for (const char* folder : {"./opt/qorvast/wd/", "./opt/qorvast/av/"})
@@ -99,6 +100,30 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
     const auto sole = session.waitForSoleProgram(10s);
     ASSERT_TRUE(sole);
     EXPECT_EQ(sole->executable, "kelvo");
+}
+
+// lintian's report of the package: no error and no warning. What it only
+// mentions (info, pedantic, overridden: the program folder in /opt, see
+// packaging/kelvo.lintian-overrides) is printed for the record.
+TEST(DebianPackage, PassesLintianWithoutErrorsOrWarnings)
+{
+    QTemporaryDir out;
+    const QString deb = buildPackage(out);
+    ASSERT_FALSE(deb.isEmpty());
+    QProcess lintian;
+    lintian.start("lintian", {"--info", "--display-level", ">=info", "--show-overrides", "--fail-on", "error,warning",
+                              deb});
+    ASSERT_TRUE(lintian.waitForFinished(600000)) << "lintian did not finish";
+    const QString report = QString::fromUtf8(lintian.readAllStandardOutput());
+    std::cout << report.toStdString();
+    QStringList faults;
+    for (const QString& line : report.split('\n', Qt::SkipEmptyParts))
+        if (line.startsWith("E: ") || line.startsWith("W: "))
+            faults.append(line);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(lintian.exitCode(), 0) << QString::fromUtf8(lintian.readAllStandardError()).toStdString();
+    // The program folder's tag is overridden, not hidden by accident.
+    EXPECT_TRUE(report.contains("O: kelvo: dir-or-file-in-opt")) << report.toStdString();
 }
 
 std::string firstCode(const std::string& database)
