@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "startup/display_screen.h"
+
 
 namespace kelvo {
 
@@ -46,11 +48,11 @@ std::optional<double> numberIn(std::string_view text)
 
 std::string variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
-WindowFrame measuredFrame = classicWindowFrame;
+FrameMargins measuredFrame = classicWindowFrame;
 
 }  // namespace
 
-WindowFrame expectedWindowFrame() { return measuredFrame; }
+FrameMargins expectedWindowFrame() { return measuredFrame; }
 
 std::optional<double> desktopFactor(const DesktopScaling& desktop)
 {
@@ -64,7 +66,7 @@ std::optional<double> desktopFactor(const DesktopScaling& desktop)
     return factor;
 }
 
-double fittingFactor(PixelSize workArea, WindowFrame frame, PixelSize window, double desktop)
+double fittingFactor(PixelSize workArea, FrameMargins frame, PixelSize window, double desktop)
 {
     if (window.width <= 0 || window.height <= 0 || desktop <= 0)
         return 1;
@@ -140,7 +142,8 @@ WindowScaleRequest WindowScaleRequest::forWindow(PixelSize window)
             && desktopDraws) {
             const PixelSize drawn{int(std::lround(window.width * *desktopDraws)),
                                   int(std::lround(window.height * *desktopDraws))};
-            measuredFrame = windowFrameBeforeWindows(drawn).value_or(classicWindowFrame);
+            if (const std::optional<WindowFrame> frame = windowFrameBeforeWindows(drawn))
+                measuredFrame = {frame->left, frame->right, frame->top, frame->bottom};
             request.factor_ = fittingFactor(*screen.workArea, measuredFrame, window, *desktopDraws);
         }
     }

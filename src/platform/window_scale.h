@@ -21,7 +21,6 @@
 #include <QByteArray>
 
 #include "builds/build_profile.h"
-#include "startup/display_screen.h"
 
 namespace kelvo {
 
@@ -53,6 +52,13 @@ bool desktopScales(const DesktopScaling& desktop);
 // keeps the window within 90 % of the screen both ways.
 double windowScaleFor(std::optional<PixelSize> screen, PixelSize window, ScaleSetting setting, bool desktopScales);
 
+// The frame a window manager puts around a window: border widths and the
+// caption, in device pixels.
+struct FrameMargins {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
 // The factor Qt draws the windows larger by for the desktop's own settings:
 // QT_SCALE_FACTOR times the logical resolution over 96 dots per inch; none
 // where the desktop sets factors per screen (QT_SCREEN_SCALE_FACTORS), which
@@ -63,16 +69,16 @@ std::optional<double> desktopFactor(const DesktopScaling& desktop);
 // laid-out size by the desktop's own scaling) with its frame into the work
 // area: 1 when it fits as it is; else the largest hundredth that fits, but no
 // less than 0.8, where a window would be too small to read.
-double fittingFactor(PixelSize workArea, WindowFrame frame, PixelSize window, double desktop);
+double fittingFactor(PixelSize workArea, FrameMargins frame, PixelSize window, double desktop);
 
 // The frame counted for a window whose window manager does not say: the
 // classic frame the layouts were made with, 3-pixel borders and a 19-pixel
 // caption.
-inline constexpr WindowFrame classicWindowFrame{3, 3, 22, 3};
+inline constexpr FrameMargins classicWindowFrame{3, 3, 22, 3};
 
 // The frame the program's windows get, in device pixels: as the window
 // manager said when the windows' scale was chosen, else the classic frame.
-WindowFrame expectedWindowFrame();
+FrameMargins expectedWindowFrame();
 
 // The scaling of this run, asked of Qt before the application object is
 // made and hidden again from the programs the run starts once it exists.

@@ -1,16 +1,16 @@
 #include "startup/display_screen.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <poll.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -89,7 +89,7 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
                               nullptr),
         std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A property of 32-bit values of a window; empty where it is not set.

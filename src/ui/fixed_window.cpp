@@ -28,7 +28,7 @@ void centreOnScreen(QWidget& window, const BuildProfile& profile)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const WindowFrame frame = expectedWindowFrame();
+    const FrameMargins frame = expectedWindowFrame();
     const double ratio = screen->devicePixelRatio();
     const QSize outer(profile.clientSize.width + qRound((frame.left + frame.right) / ratio),
                       profile.clientSize.height + qRound((frame.top + frame.bottom) / ratio));

@@ -121,7 +121,7 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
     const QRect outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
     const QRect work(area->x, area->y, area->width, area->height);
     const double scale = c.dock ? fittingFactor(PixelSize{area->width, area->height},
-                                                WindowFrame{frame->left, frame->right, frame->top, frame->bottom},
+                                                FrameMargins{frame->left, frame->right, frame->top, frame->bottom},
                                                 profile.clientSize, 1)
                                 : 1.0;
     std::printf("%s: work area %dx%d+%d+%d, frame %d/%d/%d/%d, window %dx%d at %d,%d, scale %.2f\n", c.name, area->width,

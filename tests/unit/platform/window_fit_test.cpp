@@ -19,12 +19,12 @@ constexpr PixelSize kelvoWindow{793, 577};
 constexpr PixelSize kelvo1Window{1019, 739};
 constexpr PixelSize kelvo2Window{1268, 971};
 // Openbox's frame as it answers for a fixed window; the classic one.
-constexpr WindowFrame openbox{1, 1, 21, 5};
+constexpr FrameMargins openbox{1, 1, 21, 5};
 
 struct FitCase {
     const char* name;
     PixelSize workArea;
-    WindowFrame frame;
+    FrameMargins frame;
     PixelSize window;
     double desktop;
     double factor;
