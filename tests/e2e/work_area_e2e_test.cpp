@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,7 @@ struct WorkAreaCase {
     int width, height;  // the screen
     int dock;           // rows the dock reserves at the top; 0: no dock
     const char* build;  // the build that ends up running
+    const char* setting = nullptr;  // KELVO_SCALE; nullptr: unset
 };
 
 void PrintTo(const WorkAreaCase& c, std::ostream* out) { *out << c.name; }
@@ -95,6 +97,8 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
     options.videos = false;
     options.startFlag = "1";  // straight into the lesson window
     ASSERT_TRUE(demo::writeDemoLibrary(session.root().path(), options));
+    if (c.setting)
+        session.setEnvironment("KELVO_SCALE", c.setting);
     ASSERT_GT(session.start("kelvo"), 0);
 
     const auto lesson = windowWithRole(session, "frmSpell", 30s);
@@ -120,16 +124,21 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
     const QRect client(g->x, g->y, g->width, g->height);
     const QRect outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
     const QRect work(area->x, area->y, area->width, area->height);
-    const double scale = c.dock ? fittingFactor(PixelSize{area->width, area->height},
-                                                FrameMargins{frame->left, frame->right, frame->top, frame->bottom},
-                                                profile.clientSize, 1)
-                                : 1.0;
+    const double scale = c.setting ? std::stod(c.setting)
+                         : c.dock  ? fittingFactor(PixelSize{area->width, area->height},
+                                                   FrameMargins{frame->left, frame->right, frame->top, frame->bottom},
+                                                   profile.clientSize, 1)
+                                   : 1.0;
     std::printf("%s: work area %dx%d+%d+%d, frame %d/%d/%d/%d, window %dx%d at %d,%d, scale %.2f\n", c.name, area->width,
                 area->height, area->x, area->y, frame->left, frame->right, frame->top, frame->bottom, g->width, g->height,
                 g->x, g->y, scale);
     keepScreenshot(session, c.name);
 
-    if (c.dock) {
+    if (c.setting) {
+        // Drawn at the factor set, smaller than laid out.
+        EXPECT_NEAR(g->width, profile.clientSize.width * scale, 1);
+        EXPECT_NEAR(g->height, profile.clientSize.height * scale, 1);
+    } else if (c.dock) {
         // Drawn smaller by the factor that fits, frame and all, centred in the work area.
         EXPECT_LT(scale, 1);
         EXPECT_NEAR(g->width, profile.clientSize.width * scale, 1);
@@ -182,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WorkAreaCase{"Laptop1366x768TopDock", 1366, 768, 32, "kelvo1"},
                       WorkAreaCase{"Screen1024x768TopDock", 1024, 768, 32, "kelvo1"},
                       WorkAreaCase{"Screen1024x768NoPanel", 1024, 768, 0, "kelvo1"},
-                      WorkAreaCase{"Screen1280x1024NoPanel", 1280, 1024, 0, "kelvo2"}),
+                      WorkAreaCase{"Screen1280x1024NoPanel", 1280, 1024, 0, "kelvo2"},
+                      // Qt's scaling below 1, asked for: smaller, sharp, and clicked where it shows.
+                      WorkAreaCase{"Setting0_9On1366x768", 1366, 768, 0, "kelvo1", "0.9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
