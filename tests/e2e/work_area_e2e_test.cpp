@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -58,6 +59,32 @@ std::vector<const LayoutRow*> buttonsOf(const BuildProfile& profile)
             buttons.push_back(&row);
     }
     return buttons;
+}
+
+// The client area's place on the screen as X says it (xwininfo's absolute
+// corner): under a window manager that frames windows, xdotool's position
+// counts the frame twice.
+std::optional<QRect> clientOnScreen(const E2eSession& session, const std::string& window)
+{
+    const auto info = session.runOnDisplay("xwininfo", {"-id", QString::fromStdString(window)});
+    if (!info)
+        return std::nullopt;
+    std::map<QString, int> values;
+    for (const QString& line : QString::fromStdString(*info).split('\n')) {
+        const auto parts = line.split(':');
+        if (parts.size() == 2)
+            values[parts[0].trimmed()] = parts[1].trimmed().toInt();
+    }
+    if (!values.count("Absolute upper-left X") || !values.count("Width"))
+        return std::nullopt;
+    return QRect(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]);
+}
+
+// A control's box on the screen, in a client area drawn `scale` times its laid-out size.
+QRect boxOf(const QRect& client, const LayoutRow& row, double scale)
+{
+    const auto scaled = [scale](int twips) { return qRound(twipsToPixels(twips) * scale); };
+    return QRect(client.x() + scaled(row.left), client.y() + scaled(row.top), scaled(row.width), scaled(row.height));
 }
 
 // Keeps a screenshot for a person to look at when KELVO_E2E_SHOTS names a folder.
@@ -111,17 +138,17 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
     std::optional<FrameExtents> frame;
     ASSERT_TRUE(E2eSession::pollUntil([&] { return (frame = frameExtents(session.display(), *lesson)).has_value(); }, 5s));
     // The window settles where the window manager puts it.
-    std::optional<WindowGeometry> g;
+    std::optional<QRect> placed;
     E2eSession::pollUntil(
         [&] {
-            const auto before = session.geometry(*lesson);
+            const auto before = clientOnScreen(session, *lesson);
             std::this_thread::sleep_for(100ms);
-            g = session.geometry(*lesson);
-            return before && g && before->x == g->x && before->y == g->y;
+            placed = clientOnScreen(session, *lesson);
+            return before && placed && *before == *placed;
         },
         5s);
-    ASSERT_TRUE(g);
-    const QRect client(g->x, g->y, g->width, g->height);
+    ASSERT_TRUE(placed);
+    const QRect client = *placed;
     const QRect outer = client.adjusted(-frame->left, -frame->top, frame->right, frame->bottom);
     const QRect work(area->x, area->y, area->width, area->height);
     const double scale = c.setting ? std::stod(c.setting)
@@ -130,43 +157,40 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
                                                    profile.clientSize, 1)
                                    : 1.0;
     std::printf("%s: work area %dx%d+%d+%d, frame %d/%d/%d/%d, window %dx%d at %d,%d, scale %.2f\n", c.name, area->width,
-                area->height, area->x, area->y, frame->left, frame->right, frame->top, frame->bottom, g->width, g->height,
-                g->x, g->y, scale);
+                area->height, area->x, area->y, frame->left, frame->right, frame->top, frame->bottom, client.width(),
+                client.height(), client.x(), client.y(), scale);
     keepScreenshot(session, c.name);
 
     if (c.setting) {
         // Drawn at the factor set, smaller than laid out.
-        EXPECT_NEAR(g->width, profile.clientSize.width * scale, 1);
-        EXPECT_NEAR(g->height, profile.clientSize.height * scale, 1);
+        EXPECT_NEAR(client.width(), profile.clientSize.width * scale, 1);
+        EXPECT_NEAR(client.height(), profile.clientSize.height * scale, 1);
     } else if (c.dock) {
         // Drawn smaller by the factor that fits, frame and all, centred in the work area.
         EXPECT_LT(scale, 1);
-        EXPECT_NEAR(g->width, profile.clientSize.width * scale, 1);
-        EXPECT_NEAR(g->height, profile.clientSize.height * scale, 1);
+        EXPECT_NEAR(client.width(), profile.clientSize.width * scale, 1);
+        EXPECT_NEAR(client.height(), profile.clientSize.height * scale, 1);
         EXPECT_TRUE(work.contains(outer)) << "the window reaches past the work area";
         EXPECT_NEAR(outer.center().x(), work.center().x(), 2);
         EXPECT_NEAR(outer.center().y(), work.center().y(), 2);
     } else {
         // As laid out, where it always was: the layout's window centred on the screen.
-        EXPECT_EQ(g->width, profile.clientSize.width);
-        EXPECT_EQ(g->height, profile.clientSize.height);
+        EXPECT_EQ(client.width(), profile.clientSize.width);
+        EXPECT_EQ(client.height(), profile.clientSize.height);
         EXPECT_EQ(outer.x(), (c.width - twipsToPixels(profile.windowSize.width)) / 2);
+        EXPECT_EQ(outer.y(), (c.height - twipsToPixels(profile.windowSize.height)) / 2);
     }
 
     // Every button lies on the screen inside the work area.
     const std::vector<const LayoutRow*> buttons = buttonsOf(profile);
     ASSERT_GT(buttons.size(), 10u);
-    for (const LayoutRow* button : buttons) {
-        const auto box = controlBox(session, *lesson, *button, scale);
-        ASSERT_TRUE(box);
-        EXPECT_TRUE(work.contains(*box)) << button->name << " lies outside the work area";
-    }
+    for (const LayoutRow* button : buttons)
+        EXPECT_TRUE(work.contains(boxOf(client, *button, scale))) << button->name << " lies outside the work area";
 
     // The sort button's face is drawn at the window's size.
     const auto& table = profile.layoutColumn->lessonWindow;
     const LayoutRow& face = rowNamed(table, "Label8image");
-    const auto faceBox = controlBox(session, *lesson, face, scale);
-    ASSERT_TRUE(faceBox);
+    const QRect faceBox = boxOf(client, face, scale);
     test::DrawnFace drawn{};
     E2eSession::pollUntil(
         [&] {
@@ -174,14 +198,16 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
             if (screen.isNull())
                 return false;
             drawn = test::compareDrawnFace(face.image, QSize(face.imageWidth, face.imageHeight), scale, screen,
-                                           faceBox->topLeft(), 1);
+                                           faceBox.topLeft(), 1);
             return drawn.fromDrawing < 3;
         },
         5s);
     EXPECT_LT(drawn.fromDrawing, 3) << "the sort button's face is not drawn at the window's scale";
 
     // A click at the sort button's place sorts the lessons by code.
-    ASSERT_TRUE(clickControl(session, *lesson, rowNamed(table, "Label8"), scale));
+    const QPoint sort = boxOf(client, rowNamed(table, "Label8"), scale).center();
+    ASSERT_TRUE(session.runOnDisplay(
+        "xdotool", {"mousemove", "--sync", QString::number(sort.x()), QString::number(sort.y()), "click", "1"}));
     EXPECT_TRUE(E2eSession::pollUntil([&] { return slotCode(session, 1) == "A-1"; }, 5s)) << slotCode(session, 1);
     EXPECT_EQ(slotCode(session, 4), "D-1");
 }
