@@ -57,6 +57,11 @@ DesktopDock::DesktopDock(const std::string& display, int width, int height)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, atom(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
                         strut);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+    // Placed where it says, at the top left (a user-given position the window manager keeps).
+    constexpr std::uint32_t userPosition = 1, userSize = 2;
+    std::uint32_t sizeHints[18] = {userPosition | userSize, 0, 0, std::uint32_t(width), std::uint32_t(height)};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        sizeHints);
     xcb_map_window(c, dock);
     shown_ = xcb_flush(c) > 0 && !xcb_connection_has_error(c);
 }
