@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/layout_scale.h"
 #include "startup/display_screen.h"
 
 
@@ -149,6 +150,12 @@ WindowScaleRequest WindowScaleRequest::forWindow(PixelSize window)
     }
     if (request.factor_ == 1)
         return request;
+    // Smaller than laid out: the window kit draws the layout at the factor
+    // (platform/layout_scale.h); Qt's scaling is left alone.
+    if (request.factor_ < 1) {
+        setLayoutScale(request.factor_);
+        return request;
+    }
     // An explicit factor comes on top of the scaling the user already asked of Qt.
     double total = request.factor_;
     if (const std::optional<double> already = numberIn(qtScale); already && *already > 0)

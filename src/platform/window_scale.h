@@ -9,7 +9,8 @@
 // Small work areas: where the window manager's panels leave less room than
 // a window with its frame needs (a 1366 x 768 laptop with a panel, for the
 // build laid out for 1024 x 768), the windows are drawn smaller by the factor
-// that fits them, so no control falls off the screen.
+// that fits them, so no control falls off the screen. That factor is the
+// window kit's own (platform/layout_scale.h), not Qt's.
 //
 // The setting KELVO_SCALE is "auto" (also when unset or empty) or a number
 // from 0.8 to 4, used as it stands (1: windows at their laid-out size). Any
@@ -86,8 +87,8 @@ class WindowScaleRequest {
 public:
     // Reads KELVO_SCALE, the desktop's scaling and the screen with its work
     // area (through the X display, before any window system starts) and, for
-    // a factor other than 1, sets QT_SCALE_FACTOR (times the one already set,
-    // if any). Without a number set: the big-screen factor; where that is 1,
+    // a factor above 1, sets QT_SCALE_FACTOR (times the one already set, if
+    // any); a factor below 1 is the window kit's layout scale instead. Without a number set: the big-screen factor; where that is 1,
     // panels or docks take part of the monitor and the window with its frame
     // does not fit what they leave, the fitting factor.
     static WindowScaleRequest forWindow(PixelSize window);

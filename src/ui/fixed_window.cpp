@@ -13,6 +13,7 @@
 #include "builds/build_profile.h"
 #include "builds/layout_row.h"
 #include "platform/artwork.h"
+#include "platform/layout_scale.h"
 #include "platform/window_scale.h"
 #include "ui/window_place.h"
 
@@ -30,9 +31,9 @@ void centreOnScreen(QWidget& window, const BuildProfile& profile)
         return;
     const FrameMargins frame = expectedWindowFrame();
     const double ratio = screen->devicePixelRatio();
-    const QSize outer(profile.clientSize.width + qRound((frame.left + frame.right) / ratio),
-                      profile.clientSize.height + qRound((frame.top + frame.bottom) / ratio));
-    const QSize laidOut(twipsToPixels(profile.windowSize.width), twipsToPixels(profile.windowSize.height));
+    const QSize outer(scaledPixels(profile.clientSize.width) + qRound((frame.left + frame.right) / ratio),
+                      scaledPixels(profile.clientSize.height) + qRound((frame.top + frame.bottom) / ratio));
+    const QSize laidOut(layoutPixels(profile.windowSize.width), layoutPixels(profile.windowSize.height));
     window.move(windowPlace(screen->geometry(), screen->availableGeometry(), laidOut, outer));
 }
 
@@ -48,7 +49,7 @@ FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidge
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(windowCaption());
     setWindowIcon(programIcon());
-    setFixedSize(profile.clientSize.width, profile.clientSize.height);
+    setFixedSize(scaledPixels(profile.clientSize.width), scaledPixels(profile.clientSize.height));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
@@ -59,7 +60,8 @@ FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidge
         setFocusPolicy(Qt::StrongFocus);
     if (!frame.background.empty())
         background_ = artwork(std::string(frame.background) + "_" + std::string(profile.name),
-                              QSize(profile.backgroundSize.width, profile.backgroundSize.height), devicePixelRatioF());
+                              QSize(scaledPixels(profile.backgroundSize.width), scaledPixels(profile.backgroundSize.height)),
+                              devicePixelRatioF());
 }
 
 void FixedWindow::Form_KeyPress(int) {}

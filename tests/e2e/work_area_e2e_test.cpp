@@ -114,8 +114,9 @@ TEST_P(WorkArea, TheLessonWindowFitsWhatTheDesktopLeavesAndAnswersClicks)
             area = publishedWorkArea(session.display());
             return area && area->y == c.dock && area->height == c.height - c.dock;
         },
-        10s))
-        << "the window manager does not publish the work area the dock leaves";
+        30s))
+        << "the window manager does not publish the work area the dock leaves: "
+        << (area ? std::to_string(area->y) + " " + std::to_string(area->height) : "none");
 
     demo::DemoOptions options;
     // Out of code order, so a sort shows in the database.
