@@ -63,7 +63,17 @@ DesktopDock::DesktopDock(const std::string& display, int width, int height)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, dock, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                         sizeHints);
     xcb_map_window(c, dock);
+    window_ = dock;
     shown_ = xcb_flush(c) > 0 && !xcb_connection_has_error(c);
+}
+
+void DesktopDock::mapAgain()
+{
+    if (!shown_)
+        return;
+    xcb_unmap_window(connection_, window_);
+    xcb_map_window(connection_, window_);
+    xcb_flush(connection_);
 }
 
 DesktopDock::~DesktopDock()

@@ -3,6 +3,7 @@
 // dock type along the top edge that reserves its rows with
 // _NET_WM_STRUT_PARTIAL, so the window manager leaves them out of the work
 // area it publishes.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,9 +24,13 @@ public:
     DesktopDock& operator=(const DesktopDock&) = delete;
 
     bool shown() const { return shown_; }
+    // Maps the dock again: a window manager still starting may have let the
+    // first map through without reading the reserved rows.
+    void mapAgain();
 
 private:
     xcb_connection_t* connection_ = nullptr;
+    std::uint32_t window_ = 0;
     bool shown_ = false;
 };
 

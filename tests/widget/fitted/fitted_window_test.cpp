@@ -79,8 +79,8 @@ TEST_F(FittedWindow, TheFacesAreTheirDrawingsAtTheSmallerSizeAndTheWholeButtonRo
             continue;
         SCOPED_TRACE(std::string(row.name));
         const QPoint at(layoutPixels(row.left), layoutPixels(row.top));
-        const DrawnFace face =
-            compareDrawnFace(row.image, QSize(row.imageWidth, row.imageHeight), factor, shown, at, 1);
+        const DrawnFace face = compareDrawnFace(
+            row.image, QSize(scaledPixels(row.imageWidth), scaledPixels(row.imageHeight)), 1, shown, at, 1);
         EXPECT_LT(face.fromDrawing, 3.0);
         ++faces;
     }
