@@ -4,7 +4,8 @@
 // accessibility tree with pyatspi (tests/e2e/atspi_tree.py). Each lesson of
 // the list reads as code and description, every button has a name, and the
 // delete question's buttons, hidden until the delete button is pressed, are
-// not reported as showing until then.
+// not reported as showing until then, nor is a face under the other face of
+// its place.
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ struct Accessible {
     std::string role;
     std::string name;
     std::set<std::string> states;
+    std::vector<int> extents;  // x, y, width, height on the screen
     bool showing() const { return states.contains("showing"); }
 };
 
@@ -67,6 +69,8 @@ public:
             Accessible accessible{object["role"].toString().toStdString(), object["name"].toString().toStdString(), {}};
             for (const QJsonValue& state : object["states"].toArray())
                 accessible.states.insert(state.toString().toStdString());
+            for (const QJsonValue& number : object["extents"].toArray())
+                accessible.extents.push_back(number.toInt());
             found.push_back(std::move(accessible));
         }
         return found;
@@ -155,7 +159,10 @@ TEST(ScreenReader, FindsLessonsAsSpokenNamedButtonsAndOnlyTheFacesThatShow)
         EXPECT_FALSE(button.name.empty()) << "a button without a name";
     for (const LayoutRow& row : profile.layoutColumn->lessonWindow) {
         if (row.kind == ControlKind::Label && !row.tooltip.empty() && !row.hidden)
-            EXPECT_TRUE(buttonNamed(tree, std::string(row.tooltip))) << row.name << " is no button named by its tooltip";
+            EXPECT_TRUE(buttonNamed(tree, QString::fromUtf8(row.tooltip.data(), qsizetype(row.tooltip.size()))
+                                              .simplified()
+                                              .toStdString()))
+                << row.name << " is no button named by its tooltip";
     }
 
     // The delete question's buttons are hidden until the delete button is pressed.
@@ -181,8 +188,14 @@ TEST(ScreenReader, FindsLessonsAsSpokenNamedButtonsAndOnlyTheFacesThatShow)
         10s))
         << "the delete question's buttons are not reported as showing once asked";
 
-    // No picture is reported as showing that the window hides: each showing
-    // face has a showing button of its name (the hot spot it lies under).
+    // No picture is reported as showing that the window hides: two faces of
+    // one place (the states of a button) never both show, and each showing
+    // face has a showing button of its name (the hot spot over it).
+    std::set<std::vector<int>> places;
+    for (const Accessible& face : withRole(tree, "image"))
+        if (face.showing() && !face.extents.empty())
+            EXPECT_TRUE(places.insert(face.extents).second)
+                << face.name << ": a face under another face is reported as showing";
     for (const Accessible& face : withRole(tree, "image")) {
         if (!face.showing() || face.name.empty())
             continue;

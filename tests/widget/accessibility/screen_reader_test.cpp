@@ -17,6 +17,7 @@
 #include "library/lesson_table.h"
 #include "platform/code_page.h"
 #include "ui/lesson_list_box.h"
+#include "ui/window_controls.h"
 #include "ui/window_label.h"
 #include "widget/playback/playback_fixture.h"
 
@@ -106,6 +107,53 @@ TEST(ScreenReader, AModeChangeIsAnnouncedOnlyWhenTheModeChanges)
     lessons.video().setPositionValue(120);
     EXPECT_EQ(announcedAfter([&] { w.SlowMotion_Click(); }), "Slow motion");
     EXPECT_EQ(announcedAfter([&] { w.Slowoff_Click(); }), "Normal speed");
+}
+
+// Where one place holds the buttons of two states, each face reads as the
+// button that shows over it now, before and after the state changes, and
+// the face of the state not shown is not visible.
+TEST(ScreenReader, AFaceReadsAsTheButtonThatShowsOverIt)
+{
+    PlaybackWindow lessons("kelvo1", 3);
+    frmSpell& w = lessons.w();
+    const auto mismatches = [&w] {
+        std::vector<std::string> wrong;
+        for (const LayoutRow& row : w.controls().table()) {
+            if (row.kind != ControlKind::Picture)
+                continue;
+            QWidget* face = w.controls().widget(row.name);
+            if (face->isHidden() || !face->accessibleName().isEmpty())
+                continue;
+            for (const LayoutRow& spot : w.controls().table()) {
+                if (spot.kind != ControlKind::Label || spot.tooltip.empty())
+                    continue;
+                QWidget* label = w.controls().widget(spot.name);
+                if (label->isHidden() || label->pos() != face->pos())
+                    continue;
+                const QString name = QAccessible::queryAccessibleInterface(face)->text(QAccessible::Name);
+                if (name != label->toolTip().simplified())
+                    wrong.push_back(std::string(row.name) + " reads \"" + name.toStdString() + "\" under "
+                                    + std::string(spot.name));
+            }
+        }
+        return wrong;
+    };
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
+    w.Videoauto_Click();  // repeat one lesson on: the other face and button of the place show
+    ASSERT_FALSE(w.Videoautoff->isHidden());
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.controls().widget("videoautoffimage"))->text(QAccessible::Name),
+              QStringLiteral("Exit Rotate"));
+    // The face of the state not shown lies under the other one: not visible.
+    QAccessibleInterface* under = QAccessible::queryAccessibleInterface(w.controls().widget("Videoautoimage"));
+    QAccessibleInterface* over = QAccessible::queryAccessibleInterface(w.controls().widget("videoautoffimage"));
+    EXPECT_TRUE(under->state().invisible);
+    EXPECT_FALSE(over->state().invisible);
+    w.Videoautoff_Click();  // and back
+    EXPECT_FALSE(under->state().invisible);
+    EXPECT_TRUE(over->state().invisible);
+    EXPECT_EQ(under->text(QAccessible::Name), QStringLiteral("Auto rotate one lesson."));
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
 }
 
 // Each entry of the lesson list reads as a person says the lesson: the code
