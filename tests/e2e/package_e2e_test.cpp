@@ -103,27 +103,32 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
 }
 
 // lintian's report of the package: no error and no warning. What it only
-// mentions (info, pedantic, overridden: the program folder in /opt, see
-// packaging/kelvo.lintian-overrides) is printed for the record.
+// mentions (info) is printed for the record; the program folder in /opt is
+// overridden (packaging/kelvo.lintian-overrides).
 TEST(DebianPackage, PassesLintianWithoutErrorsOrWarnings)
 {
     QTemporaryDir out;
     const QString deb = buildPackage(out);
     ASSERT_FALSE(deb.isEmpty());
-    QProcess lintian;
-    lintian.start("lintian", {"--info", "--display-level", ">=info", "--show-overrides", "--fail-on", "error,warning",
-                              deb});
-    ASSERT_TRUE(lintian.waitForFinished(600000)) << "lintian did not finish";
-    const QString report = QString::fromUtf8(lintian.readAllStandardOutput());
+    const auto lintian = [&deb](const QStringList& options) {
+        QProcess process;
+        process.start("lintian", options + QStringList{deb});
+        EXPECT_TRUE(process.waitForFinished(600000)) << "lintian did not finish";
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    };
+    // The verdict: exit status 2 for any error or warning.
+    const auto [status, report] = lintian({"--display-info", "--fail-on", "error,warning"});
     std::cout << report.toStdString();
     QStringList faults;
     for (const QString& line : report.split('\n', Qt::SkipEmptyParts))
         if (line.startsWith("E: ") || line.startsWith("W: "))
             faults.append(line);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    EXPECT_EQ(lintian.exitCode(), 0) << QString::fromUtf8(lintian.readAllStandardError()).toStdString();
-    // The program folder's tag is overridden, not hidden by accident.
-    EXPECT_TRUE(report.contains("O: kelvo: dir-or-file-in-opt")) << report.toStdString();
+    EXPECT_EQ(status, 0);
+    // The program folder's tag is overridden on purpose, not hidden by accident.
+    const auto [shownStatus, shown] = lintian({"--show-overrides"});
+    (void)shownStatus;
+    EXPECT_TRUE(shown.contains("O: kelvo: dir-or-file-in-opt [opt/qorvast/kelvo]")) << shown.toStdString();
 }
 
 std::string firstCode(const std::string& database)
