@@ -12,19 +12,21 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 [ $# -gt 0 ] && shift
-targets="${*:-fuzz_lesson_record fuzz_state_record fuzz_lesson_table fuzz_record_file fuzz_notes fuzz_sort_database fuzz_pack_database fuzz_line_order}"
+targets="${*:-fuzz_lesson_record fuzz_state_record fuzz_lesson_table fuzz_record_file fuzz_notes fuzz_sort_database fuzz_pack_database fuzz_line_order fuzz_practice_file fuzz_lesson_pack_import}"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 # Longest input per target: whole databases (999 slots and what follows them)
 # where the target reads files; the sort compares lines in the locale and is
-# kept to about 80 records so that it runs fast enough to explore.
+# kept to about 80 records so that it runs fast enough to explore; a lesson
+# pack has room for a short video and its picture.
 max_len() {
     case "$1" in
         fuzz_lesson_table|fuzz_pack_database) echo 102000 ;;
         fuzz_sort_database) echo 8192 ;;
         fuzz_record_file) echo 16384 ;;
+        fuzz_lesson_pack_import) echo 65536 ;;
         *) echo 4096 ;;
     esac
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "builds/layout_row.h"
+#include "platform/layout_scale.h"
 
 namespace kelvo {
 
@@ -36,14 +37,14 @@ void KeptValues::setWidthTwips(int twips, QWidget* container)
 {
     widthTwips = twips;
     if (container)
-        container->resize(twipsToPixels(twips), container->height());
+        container->resize(layoutPixels(twips), container->height());
 }
 
 void KeptValues::setHeightTwips(int twips, QWidget* container)
 {
     heightTwips = twips;
     if (container)
-        container->resize(container->width(), twipsToPixels(twips));
+        container->resize(container->width(), layoutPixels(twips));
 }
 
 }  // namespace kelvo

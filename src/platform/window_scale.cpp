@@ -1,5 +1,6 @@
 #include "platform/window_scale.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,7 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/layout_scale.h"
 #include "startup/display_screen.h"
+
 
 namespace kelvo {
 
@@ -16,9 +19,9 @@ namespace {
 constexpr const char* settingName = "KELVO_SCALE";
 constexpr const char* qtScaleName = "QT_SCALE_FACTOR";
 
-// Explicit factors beyond these would make a window smaller than it was
-// laid out or larger than any screen.
-constexpr double smallestFactor = 1;
+// Explicit factors beyond these would make a window too small to read or
+// larger than any screen; fitting never goes below the same floor.
+constexpr double smallestFactor = 0.8;
 constexpr double largestFactor = 4;
 
 // Tried largest first.
@@ -46,7 +49,39 @@ std::optional<double> numberIn(std::string_view text)
 
 std::string variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
+FrameMargins measuredFrame = classicWindowFrame;
+
 }  // namespace
+
+FrameMargins expectedWindowFrame() { return measuredFrame; }
+
+std::optional<double> desktopFactor(const DesktopScaling& desktop)
+{
+    if (!trimmed(desktop.qtScreenScaleFactors).empty())
+        return std::nullopt;
+    double factor = 1;
+    if (const std::optional<double> qt = numberIn(desktop.qtScaleFactor); qt && *qt > 0)
+        factor *= *qt;
+    if (desktop.logicalDpi && *desktop.logicalDpi > 96)
+        factor *= *desktop.logicalDpi / 96;
+    return factor;
+}
+
+double fittingFactor(PixelSize workArea, FrameMargins frame, PixelSize window, double desktop)
+{
+    if (window.width <= 0 || window.height <= 0 || desktop <= 0)
+        return 1;
+    const double roomWide = workArea.width - frame.left - frame.right;
+    const double roomHigh = workArea.height - frame.top - frame.bottom;
+    const double wide = window.width * desktop;
+    const double high = window.height * desktop;
+    if (wide <= roomWide && high <= roomHigh)
+        return 1;
+    // Hundredths, rounded down so the window stays inside; a tiny margin
+    // keeps a quotient such as 0.95 from landing on 0.9499999.
+    const double fits = std::floor(std::min(roomWide / wide, roomHigh / high) * 100 + 1e-9) / 100;
+    return std::clamp(fits, smallestFactor, 1.0);
+}
 
 ScaleSetting readScaleSetting(std::string_view text)
 {
@@ -100,9 +135,27 @@ WindowScaleRequest WindowScaleRequest::forWindow(PixelSize window)
         if (screen.primaryMonitor)
             pixels = *screen.primaryMonitor;
         request.factor_ = windowScaleFor(pixels, window, setting, desktopScales(desktop));
+        // Where panels or docks take part of the monitor, the window is
+        // fitted with the frame the window manager says it would give. A
+        // monitor left whole keeps every window exactly as laid out.
+        const std::optional<double> desktopDraws = desktopFactor(desktop);
+        if (request.factor_ == 1 && screen.workArea && screen.primaryMonitor && *screen.workArea != *screen.primaryMonitor
+            && desktopDraws) {
+            const PixelSize drawn{int(std::lround(window.width * *desktopDraws)),
+                                  int(std::lround(window.height * *desktopDraws))};
+            if (const std::optional<WindowFrame> frame = windowFrameBeforeWindows(drawn))
+                measuredFrame = {frame->left, frame->right, frame->top, frame->bottom};
+            request.factor_ = fittingFactor(*screen.workArea, measuredFrame, window, *desktopDraws);
+        }
     }
     if (request.factor_ == 1)
         return request;
+    // Smaller than laid out: the window kit draws the layout at the factor
+    // (platform/layout_scale.h); Qt's scaling is left alone.
+    if (request.factor_ < 1) {
+        setLayoutScale(request.factor_);
+        return request;
+    }
     // An explicit factor comes on top of the scaling the user already asked of Qt.
     double total = request.factor_;
     if (const std::optional<double> already = numberIn(qtScale); already && *already > 0)

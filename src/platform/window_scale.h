@@ -6,8 +6,14 @@
 // clicks scale together, while text, artwork and video are drawn at the
 // screen's own pixels.
 //
+// Small work areas: where the window manager's panels leave less room than
+// a window with its frame needs (a 1366 x 768 laptop with a panel, for the
+// build laid out for 1024 x 768), the windows are drawn smaller by the factor
+// that fits them, so no control falls off the screen. That factor is the
+// window kit's own (platform/layout_scale.h), not Qt's.
+//
 // The setting KELVO_SCALE is "auto" (also when unset or empty) or a number
-// from 1 to 4, used as it stands (1: windows at their laid-out size). Any
+// from 0.8 to 4, used as it stands (1: windows at their laid-out size). Any
 // other value counts as "auto".
 #include <optional>
 #include <string>
@@ -47,13 +53,44 @@ bool desktopScales(const DesktopScaling& desktop);
 // keeps the window within 90 % of the screen both ways.
 double windowScaleFor(std::optional<PixelSize> screen, PixelSize window, ScaleSetting setting, bool desktopScales);
 
+// The frame a window manager puts around a window: border widths and the
+// caption, in device pixels.
+struct FrameMargins {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
+// The factor Qt draws the windows larger by for the desktop's own settings:
+// QT_SCALE_FACTOR times the logical resolution over 96 dots per inch; none
+// where the desktop sets factors per screen (QT_SCREEN_SCALE_FACTORS), which
+// cannot be told apart before the windows start.
+std::optional<double> desktopFactor(const DesktopScaling& desktop);
+
+// The factor that fits a window (its client area, drawn `desktop` times its
+// laid-out size by the desktop's own scaling) with its frame into the work
+// area: 1 when it fits as it is; else the largest hundredth that fits, but no
+// less than 0.8, where a window would be too small to read.
+double fittingFactor(PixelSize workArea, FrameMargins frame, PixelSize window, double desktop);
+
+// The frame counted for a window whose window manager does not say: the
+// classic frame the layouts were made with, 3-pixel borders and a 19-pixel
+// caption.
+inline constexpr FrameMargins classicWindowFrame{3, 3, 22, 3};
+
+// The frame the program's windows get, in device pixels: as the window
+// manager said when the windows' scale was chosen, else the classic frame.
+FrameMargins expectedWindowFrame();
+
 // The scaling of this run, asked of Qt before the application object is
 // made and hidden again from the programs the run starts once it exists.
 class WindowScaleRequest {
 public:
-    // Reads KELVO_SCALE, the desktop's scaling and the screen (through the X
-    // display, before any window system starts) and, for a factor other than
-    // 1, sets QT_SCALE_FACTOR (times the one already set, if any).
+    // Reads KELVO_SCALE, the desktop's scaling and the screen with its work
+    // area (through the X display, before any window system starts) and, for
+    // a factor above 1, sets QT_SCALE_FACTOR (times the one already set, if
+    // any); a factor below 1 is the window kit's layout scale instead. Without a number set: the big-screen factor; where that is 1,
+    // panels or docks take part of the monitor and the window with its frame
+    // does not fit what they leave, the fitting factor.
     static WindowScaleRequest forWindow(PixelSize window);
 
     double factor() const { return factor_; }

@@ -134,8 +134,9 @@ void frmSpell::bindControls()
     Label3 = c.label("Label3");
     Label11 = c.label("Label11");
     List1 = c.get<LessonListBox>("List1");
-    // An empty library says where lessons come from instead of showing a blank box.
-    List1->setEmptyHint(QStringLiteral("No lessons yet: Get Lessons on the main menu shows where to find them"));
+    // An empty library says how to bring lessons in instead of showing a blank box.
+    List1->setEmptyHint(
+        QStringLiteral("No lessons yet: right-click here and choose \u201cAdd lessons\u2026\u201d, or drop video files here"));
     Text3 = c.get<QPlainTextEdit>("Text3");
     Command1 = c.get<QPushButton>("Command1");
     Command2 = c.get<QPushButton>("Command2");

@@ -13,21 +13,28 @@
 #include "builds/build_profile.h"
 #include "builds/layout_row.h"
 #include "platform/artwork.h"
+#include "platform/layout_scale.h"
+#include "platform/window_scale.h"
+#include "ui/window_place.h"
 
 namespace kelvo {
 
 namespace {
 
-// Centres the window's outer size (the layout's window size) on the screen.
+// Centres the window's outer size (the layout's window size) on the screen,
+// or in the work area where panels leave too little room for it there. The
+// frame the window manager gives is counted in the screen's device pixels.
 void centreOnScreen(QWidget& window, const BuildProfile& profile)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    const int outerWidth = twipsToPixels(profile.windowSize.width);
-    const int outerHeight = twipsToPixels(profile.windowSize.height);
-    window.move(area.x() + (area.width() - outerWidth) / 2, area.y() + (area.height() - outerHeight) / 2);
+    const FrameMargins frame = expectedWindowFrame();
+    const double ratio = screen->devicePixelRatio();
+    const QSize outer(scaledPixels(profile.clientSize.width) + qRound((frame.left + frame.right) / ratio),
+                      scaledPixels(profile.clientSize.height) + qRound((frame.top + frame.bottom) / ratio));
+    const QSize laidOut(layoutPixels(profile.windowSize.width), layoutPixels(profile.windowSize.height));
+    window.move(windowPlace(screen->geometry(), screen->availableGeometry(), laidOut, outer));
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidge
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(windowCaption());
     setWindowIcon(programIcon());
-    setFixedSize(profile.clientSize.width, profile.clientSize.height);
+    setFixedSize(scaledPixels(profile.clientSize.width), scaledPixels(profile.clientSize.height));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
@@ -53,7 +60,8 @@ FixedWindow::FixedWindow(const BuildProfile& profile, const Frame& frame, QWidge
         setFocusPolicy(Qt::StrongFocus);
     if (!frame.background.empty())
         background_ = artwork(std::string(frame.background) + "_" + std::string(profile.name),
-                              QSize(profile.backgroundSize.width, profile.backgroundSize.height), devicePixelRatioF());
+                              QSize(scaledPixels(profile.backgroundSize.width), scaledPixels(profile.backgroundSize.height)),
+                              devicePixelRatioF());
 }
 
 void FixedWindow::Form_KeyPress(int) {}

@@ -1,5 +1,7 @@
 #include "ui/lesson_list_box.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -57,6 +59,19 @@ private:
 
 }  // namespace
 
+QString spokenListEntry(const QString& entry)
+{
+    constexpr qsizetype codeField = 12;
+    const QString code = entry.left(codeField).simplified();
+    QStringView rest = QStringView(entry).mid(std::min(codeField, entry.size()));
+    while (rest.startsWith(u'\t'))
+        rest = rest.mid(1);
+    if (rest.startsWith(u"- "))
+        rest = rest.mid(2);
+    const QString description = rest.toString().simplified();
+    return description.isEmpty() ? code : code + QStringLiteral(", ") + description;
+}
+
 LessonListBox::LessonListBox(const LayoutRow& controlRow, QWidget* parent)
     : QListWidget(parent)
 {
@@ -104,6 +119,8 @@ void LessonListBox::addEntries(const QStringList& entries)
 {
     quiet_ = true;
     addItems(entries);
+    for (int row = count() - static_cast<int>(entries.size()); row < count(); ++row)
+        item(row)->setData(Qt::AccessibleTextRole, spokenListEntry(item(row)->text()));
     quiet_ = false;
     // Adding entries never selects one.
     if (currentRow() != index_)

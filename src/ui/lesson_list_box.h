@@ -7,12 +7,19 @@
 // is refused and changes nothing. Emptying the list clears the selection
 // without raising it. Enter raises enterPressed; every other key is the list's.
 // While the list holds no entry its area may show a short hint instead of a
-// blank box.
+// blank box. Screen readers read each entry as a person says the lesson
+// ("B-2m, Box step, leader's part"), not as its padded line.
 #include <QListWidget>
 
 #include "builds/layout_row.h"
 
 namespace kelvo {
+
+// The words for an entry of the list: its code field (the first 12
+// characters) and the description after the TABs and "- ", each with its
+// padding and runs of blanks taken out, joined by a comma; the code alone
+// when the description is blank.
+QString spokenListEntry(const QString& entry);
 
 class LessonListBox : public QListWidget {
     Q_OBJECT

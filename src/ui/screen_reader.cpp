@@ -57,9 +57,78 @@ private:
     WindowLabel* label_;
 };
 
+// The name a control carries of itself: its tooltip, else its caption.
+QString ownName(const QWidget& control);
+
+// The face of a button reads as the button over it that shows now: where
+// one place holds the faces and hot spots of two states (repeat on, repeat
+// off), the name follows the state the window shows. A face with no showing
+// button over it takes its own hot spot's name ("<spot>image"), else that of
+// any control at its place.
+QString nameAtPlace(const QWidget& picture)
+{
+    const QWidget* parent = picture.parentWidget();
+    if (!parent)
+        return {};
+    QString ownSpot;
+    QString anyAtPlace;
+    const QString spotName = picture.objectName().endsWith(QLatin1String("image"), Qt::CaseInsensitive)
+                                 ? picture.objectName().chopped(5)
+                                 : QString();
+    for (const QObject* child : parent->children()) {
+        const auto* other = qobject_cast<const QWidget*>(child);
+        if (!other || other == &picture || other->pos() != picture.pos())
+            continue;
+        const QString name = ownName(*other);
+        if (name.isEmpty())
+            continue;
+        if (!other->isHidden())
+            return name;
+        if (!spotName.isEmpty() && other->objectName().compare(spotName, Qt::CaseInsensitive) == 0)
+            ownSpot = name;
+        if (anyAtPlace.isEmpty())
+            anyAtPlace = name;
+    }
+    return ownSpot.isEmpty() ? anyAtPlace : ownSpot;
+}
+
 class WindowPictureAccessible : public QAccessibleWidget {
 public:
     explicit WindowPictureAccessible(WindowPicture* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // A name the window gave the picture, else the button's at its place.
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return nameAtPlace(*widget());
+        return QAccessibleWidget::text(kind);
+    }
+
+    // A face the window keeps under another face of its place (the state it
+    // does not show) is no more visible to the eye than a hidden one.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (coveredByAnotherFace(*widget()))
+            state.invisible = true;
+        return state;
+    }
+
+private:
+    static bool coveredByAnotherFace(const QWidget& picture)
+    {
+        const QWidget* parent = picture.parentWidget();
+        if (!parent || picture.isHidden())
+            return false;
+        const QObjectList& siblings = parent->children();
+        // Later children lie above earlier ones.
+        for (qsizetype i = siblings.indexOf(&picture) + 1; i > 0 && i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const WindowPicture*>(siblings.at(i));
+            if (above && !above->isHidden() && above->geometry().contains(picture.geometry()))
+                return true;
+        }
+        return false;
+    }
 };
 
 QAccessibleInterface* kitAccessible(const QString& className, QObject* object)
@@ -99,7 +168,8 @@ void nameControlsForScreenReaders(QWidget& window)
 {
     const QList<QWidget*> controls = window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* control : controls) {
-        if (!control->accessibleName().isEmpty() || !ownName(*control).isEmpty())
+        // A picture's name follows the button that shows over it (nameAtPlace).
+        if (!control->accessibleName().isEmpty() || !ownName(*control).isEmpty() || qobject_cast<WindowPicture*>(control))
             continue;
         // The picture of a button lies at its hot spot's place.
         for (const QWidget* other : controls) {

@@ -13,8 +13,10 @@ namespace kelvo {
 void installScreenReaderSupport();
 
 // Gives every control of a window that names nothing of itself (no tooltip,
-// no caption) the name of the control at its place: the picture of a button
-// takes its hot spot's. Labels read their tooltip or caption as they are now.
+// no caption) the name of the control at its place. The picture of a button
+// reads as the hot spot that shows over it now (where one place holds the
+// buttons of two states, the state the window shows). Labels read their
+// tooltip or caption as they are now.
 void nameControlsForScreenReaders(QWidget& window);
 
 // Tells screen readers that the window's state changed, in words.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/fonts.h"
+#include "platform/layout_scale.h"
 #include "ui/lesson_list_box.h"
 #include "ui/screen_reader.h"
 #include "ui/window_label.h"
@@ -17,11 +18,18 @@ namespace kelvo {
 
 QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QFont controlFont(const LayoutFont& controlRow) { return layoutFont(controlRow.face, controlRow.points, controlRow.bold); }
+QFont controlFont(const LayoutFont& controlRow)
+{
+    return layoutFont(controlRow.face, controlRow.points * layoutScale(), controlRow.bold);
+}
 
 QRect layoutBox(const LayoutRow& controlRow)
 {
-    return {twipsToPixels(controlRow.left), twipsToPixels(controlRow.top), twipsToPixels(controlRow.width), twipsToPixels(controlRow.height)};
+    // Each edge scaled on its own, so controls that meet as laid out still meet.
+    const int left = layoutPixels(controlRow.left);
+    const int top = layoutPixels(controlRow.top);
+    return {left, top, scaledPixels(twipsToPixels(controlRow.left) + twipsToPixels(controlRow.width)) - left,
+            scaledPixels(twipsToPixels(controlRow.top) + twipsToPixels(controlRow.height)) - top};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/artwork.h"
+#include "platform/layout_scale.h"
 #include "ui/window_controls.h"
 
 namespace kelvo {
@@ -16,7 +17,9 @@ WindowPicture::WindowPicture(const LayoutRow& controlRow, QWidget* parent)
     setObjectName(qtText(controlRow.name));
     setGeometry(layoutBox(controlRow));
     if (!controlRow.image.empty()) {
-        const QSize size = controlRow.imageWidth > 0 ? QSize(controlRow.imageWidth, controlRow.imageHeight) : layoutBox(controlRow).size();
+        const QSize size = controlRow.imageWidth > 0
+                               ? QSize(scaledPixels(controlRow.imageWidth), scaledPixels(controlRow.imageHeight))
+                               : layoutBox(controlRow).size();
         setPixmap(artwork(controlRow.image, size, devicePixelRatioF()));
     }
     setEnabled(controlRow.enabled);

@@ -63,12 +63,13 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
         EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
     const std::string contents = run("dpkg-deb", {"--contents", deb});
     for (const char* file : {"./opt/qorvast/kelvo", "./opt/qorvast/kelvo1", "./opt/qorvast/kelvo2",
-                             "./opt/qorvast/kelvo-lessons", "./usr/share/man/man1/kelvo-lessons.1",
+                             "./opt/qorvast/kelvo-lessons", "./usr/share/man/man1/kelvo-lessons.1.gz",
                              "./opt/qorvast/readme.txt", "./opt/qorvast/wv/ono.wav",
                              "./opt/qorvast/samples/wd/wd.ddt", "./opt/qorvast/samples/av/A-0.mpg",
                              "./opt/qorvast/samples/av/A-0.jpg", "./usr/share/applications/kelvo.desktop",
                              "./usr/share/icons/hicolor/scalable/apps/kelvo.svg",
-                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1",
+                             "./usr/share/metainfo/kelvo.metainfo.xml", "./usr/share/man/man1/kelvo.1.gz",
+                             "./usr/share/doc/kelvo/copyright", "./usr/share/doc/kelvo/changelog.gz",
                              "./usr/share/mime/packages/kelvo-lessons.xml",
                              "./usr/share/icons/hicolor/scalable/mimetypes/application-x-kelvo-lessons.svg"})
         EXPECT_NE(contents.find(file), std::string::npos) << file;
@@ -101,6 +102,35 @@ TEST(DebianPackage, UnpacksToAWorkingInstallThatKeepsUserData)
     const auto sole = session.waitForSoleProgram(10s);
     ASSERT_TRUE(sole);
     EXPECT_EQ(sole->executable, "kelvo");
+}
+
+// lintian's report of the package: no error and no warning. What it only
+// mentions (info) is printed for the record; the program folder in /opt is
+// overridden (packaging/kelvo.lintian-overrides).
+TEST(DebianPackage, PassesLintianWithoutErrorsOrWarnings)
+{
+    QTemporaryDir out;
+    const QString deb = buildPackage(out);
+    ASSERT_FALSE(deb.isEmpty());
+    const auto lintian = [&deb](const QStringList& options) {
+        QProcess process;
+        process.start("lintian", options + QStringList{deb});
+        EXPECT_TRUE(process.waitForFinished(600000)) << "lintian did not finish";
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    };
+    // The verdict: exit status 2 for any error or warning.
+    const auto [status, report] = lintian({"--display-info", "--fail-on", "error,warning"});
+    std::cout << report.toStdString();
+    QStringList faults;
+    for (const QString& line : report.split('\n', Qt::SkipEmptyParts))
+        if (line.startsWith("E: ") || line.startsWith("W: "))
+            faults.append(line);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(status, 0);
+    // The program folder's tag is overridden on purpose, not hidden by accident.
+    const auto [shownStatus, shown] = lintian({"--show-overrides"});
+    (void)shownStatus;
+    EXPECT_TRUE(shown.contains("O: kelvo: dir-or-file-in-opt [opt/qorvast/kelvo]")) << shown.toStdString();
 }
 
 std::string firstCode(const std::string& database)

@@ -68,10 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"setting_1_on_3840x2160", PixelSize{3840, 2160}, kelvo1Window, ScaleSetting{1.0}, false, 1},
         ScaleCase{"setting_2_on_1024x768", PixelSize{1024, 768}, kelvo1Window, ScaleSetting{2.0}, false, 2},
         ScaleCase{"setting_1_5_with_desktop_scaling", PixelSize{3840, 2160}, kelvo1Window, ScaleSetting{1.5}, true, 1.5},
-        ScaleCase{"setting_2_screen_unknown", std::nullopt, kelvo1Window, ScaleSetting{2.0}, false, 2}),
+        ScaleCase{"setting_2_screen_unknown", std::nullopt, kelvo1Window, ScaleSetting{2.0}, false, 2},
+        ScaleCase{"setting_0_9_on_1024x768", PixelSize{1024, 768}, kelvo1Window, ScaleSetting{0.9}, false, 0.9}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScaleSetting, ReadsAutoOrANumberFromOneToFourAndTakesAnythingElseAsAuto)
+TEST(ScaleSetting, ReadsAutoOrANumberFromFourFifthsToFourAndTakesAnythingElseAsAuto)
 {
     const struct {
         const char* text;
@@ -80,6 +81,7 @@ TEST(ScaleSetting, ReadsAutoOrANumberFromOneToFourAndTakesAnythingElseAsAuto)
         {"", std::nullopt},     {"auto", std::nullopt}, {"AUTO", std::nullopt}, {"1", 1.0},
         {"1.0", 1.0},           {"2", 2.0},             {" 2.5 ", 2.5},         {"1.75", 1.75},
         {"4", 4.0},             {"4.01", std::nullopt}, {"0.5", std::nullopt},  {"0", std::nullopt},
+        {"0.8", 0.8},           {"0.9", 0.9},           {"0.79", std::nullopt},
         {"-2", std::nullopt},   {"2,5", std::nullopt},  {"2x", std::nullopt},   {"big", std::nullopt},
         {"nan", std::nullopt},  {"inf", std::nullopt},  {"1e400", std::nullopt},
     };

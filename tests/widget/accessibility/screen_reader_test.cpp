@@ -13,6 +13,11 @@
 #include "app/main_menu.h"
 #include "builds/layout_column.h"
 #include "help/help_page.h"
+#include "library/lesson_record.h"
+#include "library/lesson_table.h"
+#include "platform/code_page.h"
+#include "ui/lesson_list_box.h"
+#include "ui/window_controls.h"
 #include "ui/window_label.h"
 #include "widget/playback/playback_fixture.h"
 
@@ -102,6 +107,94 @@ TEST(ScreenReader, AModeChangeIsAnnouncedOnlyWhenTheModeChanges)
     lessons.video().setPositionValue(120);
     EXPECT_EQ(announcedAfter([&] { w.SlowMotion_Click(); }), "Slow motion");
     EXPECT_EQ(announcedAfter([&] { w.Slowoff_Click(); }), "Normal speed");
+}
+
+// Where one place holds the buttons of two states, each face reads as the
+// button that shows over it now, before and after the state changes, and
+// the face of the state not shown is not visible.
+TEST(ScreenReader, AFaceReadsAsTheButtonThatShowsOverIt)
+{
+    PlaybackWindow lessons("kelvo1", 3);
+    frmSpell& w = lessons.w();
+    const auto mismatches = [&w] {
+        std::vector<std::string> wrong;
+        for (const LayoutRow& row : w.controls().table()) {
+            if (row.kind != ControlKind::Picture)
+                continue;
+            QWidget* face = w.controls().widget(row.name);
+            if (face->isHidden() || !face->accessibleName().isEmpty())
+                continue;
+            for (const LayoutRow& spot : w.controls().table()) {
+                if (spot.kind != ControlKind::Label || spot.tooltip.empty())
+                    continue;
+                QWidget* label = w.controls().widget(spot.name);
+                if (label->isHidden() || label->pos() != face->pos())
+                    continue;
+                const QString name = QAccessible::queryAccessibleInterface(face)->text(QAccessible::Name);
+                if (name != label->toolTip().simplified())
+                    wrong.push_back(std::string(row.name) + " reads \"" + name.toStdString() + "\" under "
+                                    + std::string(spot.name));
+            }
+        }
+        return wrong;
+    };
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
+    w.Videoauto_Click();  // repeat one lesson on: the other face and button of the place show
+    ASSERT_FALSE(w.Videoautoff->isHidden());
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.controls().widget("videoautoffimage"))->text(QAccessible::Name),
+              QStringLiteral("Exit Rotate"));
+    // The face of the state not shown lies under the other one: not visible.
+    QAccessibleInterface* under = QAccessible::queryAccessibleInterface(w.controls().widget("Videoautoimage"));
+    QAccessibleInterface* over = QAccessible::queryAccessibleInterface(w.controls().widget("videoautoffimage"));
+    EXPECT_TRUE(under->state().invisible);
+    EXPECT_FALSE(over->state().invisible);
+    w.Videoautoff_Click();  // and back
+    EXPECT_FALSE(under->state().invisible);
+    EXPECT_TRUE(over->state().invisible);
+    EXPECT_EQ(under->text(QAccessible::Name), QStringLiteral("Auto rotate one lesson."));
+    EXPECT_EQ(mismatches(), std::vector<std::string>{});
+}
+
+// Each entry of the lesson list reads as a person says the lesson: the code
+// and the description, without the padding of the fields, the TABs or the
+// dash the line shows them with.
+TEST(ScreenReader, ALessonEntryReadsAsCodeAndDescription)
+{
+    struct Case {
+        const char* code;
+        const char* description;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"B-2m", "Box step, leader's part", "B-2m, Box step, leader's part"},    // one TAB
+        {"A-1", "First   steps ", "A-1, First steps"},                            // two TABs, inner blanks
+        {"LONGCODE1234", "Twelve characters", "LONGCODE1234, Twelve characters"},  // a full code field
+        {"C-3", "", "C-3"},                                                       // no description
+        {"D 4", "Caf\xe9 walk", "D 4, Caf\u00e9 walk"},                          // a blank in the code, 8-bit text
+    };
+    PlaybackWindow lessons("kelvo1", 1);
+    LessonListBox& list = *lessons.w().List1;
+    list.clearList();
+    QStringList entries;
+    for (const Case& c : cases) {
+        LessonRecord record;
+        record.setCode(c.code);
+        record.setDescription(c.description);
+        entries.append(fromAnsi(listEntryText(record)));
+    }
+    list.addEntries(entries);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_TRUE(entries[i].contains('\t'));
+        QAccessibleInterface* entry = face->child(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->text(QAccessible::Name).toStdString(), QString::fromUtf8(cases[i].spoken).toStdString());
+        EXPECT_EQ(spokenListEntry(entries[i]).toStdString(), QString::fromUtf8(cases[i].spoken).toStdString());
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_P(LoadLessonWindowSizes, ListsEveryLessonAndSelectsTheFirst)
 INSTANTIATE_TEST_SUITE_P(Sizes, LoadLessonWindowSizes,
                          ::testing::Values(LoadCase{0, false}, LoadCase{1, false}, LoadCase{12, false}, LoadCase{999, true}));
 
-// An empty library's list says where lessons come from; a list with lessons
+// An empty library's list says how lessons come in; a list with lessons
 // shows its entries and nothing else. The hint is there exactly when
 // dropping it changes the list's pixels.
 TEST(LoadLessonWindow, OnlyAnEmptyListShowsTheHint)
@@ -82,7 +82,12 @@ TEST(LoadLessonWindow, OnlyAnEmptyListShowsTheHint)
             harness.show();
             LessonListBox* list = harness.window().List1;
             ASSERT_EQ(list->listCount(), lessons);
+            // It points to the list's own ways of adding lessons: the right-click menu and dropped files.
             EXPECT_TRUE(list->emptyHint().startsWith("No lessons yet: ")) << list->emptyHint().toStdString();
+            EXPECT_TRUE(list->emptyHint().contains(QString::fromUtf8("right-click")));
+            EXPECT_TRUE(list->emptyHint().contains(QString::fromUtf8("\u201cAdd lessons\u2026\u201d")));
+            EXPECT_TRUE(list->emptyHint().contains(QString::fromUtf8("drop video files")));
+            EXPECT_FALSE(list->emptyHint().contains(QString::fromUtf8("Get Lessons")));
             const QImage shown = list->grab().toImage();
             list->setEmptyHint({});
             EXPECT_EQ(shown != list->grab().toImage(), lessons == 0) << build << ", " << lessons << " lessons";
