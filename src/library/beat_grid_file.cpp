@@ -20,7 +20,8 @@ constexpr qint64 largestFile = 1 << 20;
 std::optional<long> readWhole(std::string_view text)
 {
     long value = 0;
-    if (text.empty() || text.front() == '+' || text.front() == '-')
+    // Digits only, without leading zeros: each value has one spelling.
+    if (text.empty() || text.front() < '0' || text.front() > '9' || (text.front() == '0' && text.size() > 1))
         return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
