@@ -128,22 +128,27 @@ int main(int argc, char** argv)
     const char* versions[] = {"clean", "noisy", "phone"};
 
     std::printf("%-22s %-16s %8s %6s %6s %5s %8s %8s\n", "track", "tracker", "tempo", "true", "F", "1", "cpu s", "wall s");
-    for (const Tracker& tracker : trackers) {
+    struct Summary {
         int tracks = 0, fOk = 0, onesOk = 0;
         double slowest = 0, lowestF = 1;
-        for (const demo::DanceStyle& style : demo::danceStyles()) {
-            for (int v = 0; v < 3; ++v) {
-                TrackRecipe recipe;
-                recipe.style = style;
-                recipe.seconds = seconds;
-                // Every other dance begins with five seconds of talk.
-                const bool talk = style.name == "waltz" || style.name == "cha-cha" || style.name == "tango" ||
-                                  style.name == "jive";
-                recipe.introSeconds = talk ? 5.0 : 0.0;
-                recipe.version = static_cast<TrackRecipe::Version>(v);
-                recipe.seed = static_cast<unsigned>(7 + v);
-                const DanceTrack track = demo::makeDanceTrack(recipe);
+    };
+    std::vector<Summary> summaries(std::size(trackers));
+    for (const demo::DanceStyle& style : demo::danceStyles()) {
+        for (int v = 0; v < 3; ++v) {
+            TrackRecipe recipe;
+            recipe.style = style;
+            recipe.seconds = seconds;
+            // Every other dance begins with five seconds of talk.
+            const bool talk = style.name == "waltz" || style.name == "cha-cha" || style.name == "tango" ||
+                              style.name == "jive";
+            recipe.introSeconds = talk ? 5.0 : 0.0;
+            recipe.version = static_cast<TrackRecipe::Version>(v);
+            recipe.seed = static_cast<unsigned>(7 + v);
+            const DanceTrack track = demo::makeDanceTrack(recipe);
+            const std::string name = style.name + (talk ? "+talk " : " ") + versions[v];
 
+            for (std::size_t k = 0; k < std::size(trackers); ++k) {
+                const Tracker& tracker = trackers[k];
                 const auto start = std::chrono::steady_clock::now();
                 const double startCpu = threadCpuSeconds();
                 const std::optional<BeatGrid> grid = tracker.run(track, style, recipe.introSeconds);
@@ -152,19 +157,23 @@ int main(int argc, char** argv)
 
                 const double f = grid ? fMeasure(grid->beats, track.beats) : 0;
                 const bool one = grid && oneRight(*grid, track);
-                const std::string name = style.name + (talk ? "+talk " : " ") + versions[v];
                 std::printf("%-22s %-16s %8.1f %6.0f %6.3f %5s %8.3f %8.3f\n", name.c_str(), tracker.name,
                             grid ? gridTempo(*grid) : 0.0, style.bpm, f, one ? "right" : "wrong", took, wall);
                 std::fflush(stdout);
-                ++tracks;
-                fOk += f >= 0.95;
-                onesOk += one;
-                slowest = std::max(slowest, took);
-                lowestF = std::min(lowestF, f);
+                Summary& summary = summaries[k];
+                ++summary.tracks;
+                summary.fOk += f >= 0.95;
+                summary.onesOk += one;
+                summary.slowest = std::max(summary.slowest, took);
+                summary.lowestF = std::min(summary.lowestF, f);
             }
         }
-        std::printf("%s: F >= 0.95 on %d of %d tracks (lowest %.3f), 1 right on %d of %d, slowest %.3f s of processor time\n\n",
-                    tracker.name, fOk, tracks, lowestF, onesOk, tracks, slowest);
+    }
+    std::printf("\n");
+    for (std::size_t k = 0; k < std::size(trackers); ++k) {
+        const Summary& s = summaries[k];
+        std::printf("%s: F >= 0.95 on %d of %d tracks (lowest %.3f), 1 right on %d of %d, slowest %.3f s of processor time\n",
+                    trackers[k].name, s.fOk, s.tracks, s.lowestF, s.onesOk, s.tracks, s.slowest);
     }
     return 0;
 }

@@ -42,6 +42,10 @@ constexpr const char* usageText =
     "  export CODE... --output FILE.kelvo\n"
     "                      write the lessons and their files into a lesson pack\n"
     "  import FILE.kelvo   add every lesson of a lesson pack\n"
+    "  beats CODE [--find | --tempo BPM --first SECONDS [--counts N]]\n"
+    "                      one line per beat of the lesson: its time in seconds,\n"
+    "                      TAB, its count; --find analyses the sound again first,\n"
+    "                      --tempo and --first set a steady beat by hand\n"
     "\n"
     "The library is DIR when --root is given, else the folder QORVAST_ROOT names,\n"
     "else the one the program uses. Exit status: 0 done, 1 refused (the reason on\n"
@@ -130,6 +134,18 @@ LibraryFiles filesUnder(const QString& root)
 {
     const std::string folder = QFile::encodeName(QDir(root).absolutePath()).toStdString() + "/";
     return {folder + "wd/wd.ddt", folder + "wd/wc.ddt", folder + "wd/we.ddt", folder + "av/"};
+}
+
+// After an add or import: the new lessons' beat is found. Nothing of it
+// changes the command's outcome; a lesson whose analysis fails has no grid
+// until counts are first wanted, which the note on standard error says.
+void findBeatsOf(const std::vector<QString>& codes, const LibraryFiles& files)
+{
+    std::fflush(stdout);
+    for (const AddedLessonBeats& lesson : findBeatsOfAddedLessons(codes, files))
+        if (!lesson.problem.empty())
+            std::fprintf(stderr, "kelvo-lessons: no beat kept for %s: %s\n", lesson.code.toStdString().c_str(),
+                         lesson.problem.c_str());
 }
 
 int add(const Arguments& args, const LibraryFiles& files)
@@ -287,18 +303,6 @@ int beats(const Arguments& args, const LibraryFiles& files)
         break;
     }
     return refused(finding.error);
-}
-
-// After an add or import: the new lessons' beat is found. Nothing of it
-// changes the command's outcome; a lesson whose analysis fails has no grid
-// until counts are first wanted, which the note on standard error says.
-void findBeatsOf(const std::vector<QString>& codes, const LibraryFiles& files)
-{
-    std::fflush(stdout);
-    for (const AddedLessonBeats& lesson : findBeatsOfAddedLessons(codes, files))
-        if (!lesson.problem.empty())
-            std::fprintf(stderr, "kelvo-lessons: no beat kept for %s: %s\n", lesson.code.toStdString().c_str(),
-                         lesson.problem.c_str());
 }
 
 }  // namespace

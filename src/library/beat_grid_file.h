@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "library/beat_grid.h"
 #include "library/library_files.h"

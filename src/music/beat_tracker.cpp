@@ -23,6 +23,10 @@ constexpr int skippedValues = 2;
 // A beat tracked at detection value i sounds this many hops later: the
 // window's onset lies in its second half, and the skipped values.
 constexpr double beatLatencyHops = skippedValues + 0.5;
+// The tempo tracker looks at 512 values (about 6 s) at a time: a shorter
+// lesson's detection function is padded with silence to this length, and the
+// beats it gives in the padding are dropped.
+constexpr std::size_t shortestOnsets = 1024;
 // Quieter than this the sound has no beat to find.
 constexpr double silentRms = 1e-4;
 
@@ -102,11 +106,16 @@ std::optional<BeatGrid> trackBeats(const std::vector<float>& samples, const Trac
         onsets.pop_back();
     if (onsets.size() < 64)
         return std::nullopt;
+    const double lastFrame = static_cast<double>(onsets.size());
+    if (onsets.size() < shortestOnsets)
+        onsets.resize(shortestOnsets, 0.0);
 
     TempoTrackV2 tracker(trackerSampleRate, step);
     std::vector<double> beatPeriod(onsets.size(), 0.0), tempi, beatFrames;
     tracker.calculateBeatPeriod(onsets, beatPeriod, tempi, hints.bpm.value_or(120.0), hints.bpm.has_value());
     tracker.calculateBeats(onsets, beatPeriod, beatFrames);
+    beatFrames.erase(std::remove_if(beatFrames.begin(), beatFrames.end(), [&](double f) { return f >= lastFrame; }),
+                     beatFrames.end());
     if (beatFrames.size() < 4)
         return std::nullopt;
 

@@ -1,5 +1,7 @@
 #include "music/sound_decoding.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 extern "C" {
