@@ -1,5 +1,6 @@
 #include "music/lesson_beats.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "music/sound_decoding.h"
@@ -16,8 +17,11 @@ BeatFinding failed(std::string error)
     return finding;
 }
 
+// Keeps the finding; its grid is returned as kept, in whole milliseconds.
 BeatFinding kept(std::string_view trimmedCode, const LibraryFiles& files, BeatFinding finding)
 {
+    for (double& beat : finding.grid.beats)
+        beat = std::round(beat * 1000) / 1000;
     const StoredBeats stored =
         finding.outcome == BeatFinding::Outcome::noSound ? StoredBeats::silent() : StoredBeats::of(finding.grid);
     if (const FileResult written = writeBeatGridFile(trimmedCode, stored, files); !written)

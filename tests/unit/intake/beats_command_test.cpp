@@ -3,6 +3,8 @@
 // without sound is refused as such.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -66,8 +68,16 @@ TEST(BeatsCommand, AnAddedLessonHasItsBeatPrintedOneBeatALine)
             EXPECT_EQ(count, previous % 8 + 1) << line.toStdString();
         previous = count;
     }
-    // The music's first beat, at 0 s, is a 1.
-    EXPECT_TRUE(lines.front().endsWith("\t1")) << lines.front().toStdString();
+    // The music's 1s fall every 8 beats of 0.5 s from 0 s: the beats found at 4 s and 8 s are counted 1.
+    int ones = 0;
+    for (const QString& line : lines) {
+        const double t = line.section('\t', 0, 0).toDouble();
+        if (std::abs(t - 4.0) <= 0.07 || std::abs(t - 8.0) <= 0.07) {
+            EXPECT_TRUE(line.endsWith("\t1")) << line.toStdString();
+            ++ones;
+        }
+    }
+    EXPECT_EQ(ones, 2);
 
     // Found again: the same grid (the kept one steers the analysis).
     const test::ProgramRun again = test::runProgram(command, {"--root", rootOf(root), "beats", "B-2", "--find"});

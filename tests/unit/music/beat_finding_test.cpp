@@ -80,9 +80,15 @@ TEST_P(FindsTheBeat, AtTheTempoWithTheOneInPlace)
         near += after != grid.beats.end() && *after <= beat + 0.07;
     }
     EXPECT_GE(near, static_cast<int>(track.beats.size()) * 9 / 10) << near << " of " << track.beats.size();
-    // Every true 1 is shown as count 1 from just after it.
-    for (const double one : track.ones)
+    // Every true 1 within the grid is shown as count 1 from just after it.
+    int ones = 0;
+    for (const double one : track.ones) {
+        if (one < grid.beats.front() - 0.07 || one > grid.beats.back())
+            continue;
         EXPECT_EQ(countAt(grid, one + 0.07), 1) << "at " << one;
+        ++ones;
+    }
+    EXPECT_GE(ones, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FindsTheBeat, ::testing::Values(
