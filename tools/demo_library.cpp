@@ -57,6 +57,7 @@ std::pair<std::string, VideoRecipe> todaysVideo(const DemoLesson& lesson)
     recipe.code = std::string(trimCode(lesson.code));
     recipe.seconds = lesson.seconds;
     recipe.audio = AudioCodec::aac;
+    recipe.music = true;
     if (lesson.form == LessonForm::phone) {
         recipe.width = 1080;
         recipe.height = 1920;

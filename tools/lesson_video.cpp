@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "dance_track.h"
 
 namespace kelvo::demo {
 
@@ -48,6 +51,36 @@ QString counterFilters(int width, int height, const std::string& code)
 int toneFor(const std::string& code)
 {
     return 330 + 55 * ((code.empty() ? 0 : static_cast<unsigned char>(code.front())) % 8);
+}
+
+// The music under a demo lesson, by the level letter of its code: the waltz
+// figures (A to C, H) in three at 87, cha-cha (E) at 120, rumba (F) at 100,
+// the showcase (I) a jive at 176, the rest a foxtrot at 120.
+std::string danceFor(const std::string& code)
+{
+    switch (code.empty() ? ' ' : code.front()) {
+    case 'A': case 'B': case 'C': case 'H':
+        return "waltz";
+    case 'E':
+        return "cha-cha";
+    case 'F':
+        return "rumba";
+    case 'I':
+        return "jive";
+    default:
+        return "foxtrot";
+    }
+}
+
+// The lesson's music as a WAV file beside the video being made; its path.
+std::string writeMusic(const std::string& videoPath, const std::string& code, double seconds)
+{
+    TrackRecipe recipe;
+    recipe.style = danceStyle(danceFor(code));
+    recipe.seconds = seconds;
+    const std::string path = videoPath + ".music.wav";
+    std::ofstream(path, std::ios::binary) << wavBytes(makeDanceTrack(recipe).samples, DanceTrack::sampleRate);
+    return path;
 }
 
 FileResult runFfmpeg(const QStringList& arguments, const std::string& path)
@@ -145,15 +178,19 @@ QStringList audioArguments(AudioCodec audio)
 FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds)
 {
     const QString duration = QString::number(seconds, 'f', 2);
+    const std::string music = writeMusic(path, code, duration.toDouble());
     const QStringList arguments = {
         "-f", "lavfi", "-i", QStringLiteral("testsrc2=s=352x288:r=25:d=%1").arg(duration),
-        "-f", "lavfi", "-i", QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2").arg(toneFor(code)).arg(duration),
+        "-i", QString::fromStdString(music),
         "-vf", counterFilters(FrameCells::width, FrameCells::height, code),
         "-c:v", "mpeg1video", "-b:v", "1200k", "-g", "12", "-bf", "2",
         "-c:a", "mp2", "-b:a", "128k", "-ac", "2",
         "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
         "-f", "mpeg", QString::fromStdString(path)};
-    return runFfmpeg(arguments, path);
+    const FileResult written = runFfmpeg(arguments, path);
+    std::error_code error;
+    std::filesystem::remove(music, error);
+    return written;
 }
 
 FileResult writeVideo(const std::string& path, const VideoRecipe& recipe)
@@ -165,14 +202,24 @@ FileResult writeVideo(const std::string& path, const VideoRecipe& recipe)
     QStringList arguments = {
         "-f", "lavfi", "-i",
         QStringLiteral("testsrc2=s=%1x%2:r=%3:d=%4").arg(recipe.width).arg(recipe.height).arg(rate).arg(recipe.seconds, 0, 'f', 3)};
-    if (recipe.audio != AudioCodec::none) {
-        // A little shorter than the picture, so that the picture sets the
-        // length in every container (audio frames would round it up).
+    // A little shorter than the picture, so that the picture sets the
+    // length in every container (audio frames would round it up).
+    const double soundSeconds = std::max(recipe.seconds - 0.1, 0.1);
+    std::string music;
+    if (recipe.audio != AudioCodec::none && recipe.music) {
+        music = writeMusic(path, recipe.code, soundSeconds);
+        arguments += {"-i", QString::fromStdString(music), "-ar", "48000"};
+    } else if (recipe.audio != AudioCodec::none) {
         arguments += {"-f", "lavfi", "-i",
                       QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2")
                           .arg(toneFor(recipe.code))
-                          .arg(std::max(recipe.seconds - 0.1, 0.1), 0, 'f', 3)};
+                          .arg(soundSeconds, 0, 'f', 3)};
     }
+    const auto removeMusic = [&music]() {
+        std::error_code error;
+        if (!music.empty())
+            std::filesystem::remove(music, error);
+    };
     QString filters;
     if (recipe.variableRate)
         filters += QStringLiteral("select='not(mod(n\\,3))+not(mod(n\\,5))',");
@@ -192,14 +239,19 @@ FileResult writeVideo(const std::string& path, const VideoRecipe& recipe)
         arguments += {"-avoid_negative_ts", "disabled"};
     arguments += {"-map_metadata", "-1", "-fflags", "+bitexact", "-f", container};
 
-    if (!recipe.phoneRotation)
-        return runFfmpeg(arguments << QString::fromStdString(path), path);
+    if (!recipe.phoneRotation) {
+        const FileResult written = runFfmpeg(arguments << QString::fromStdString(path), path);
+        removeMusic();
+        return written;
+    }
 
     // ffmpeg writes a display matrix only when it copies a stream, so the
     // turned picture is encoded first and then copied with the matrix.
     const std::string turned = path + ".turned";
-    if (auto written = runFfmpeg(arguments << QString::fromStdString(turned), path); !written)
-        return written;
+    const FileResult encoded = runFfmpeg(arguments << QString::fromStdString(turned), path);
+    removeMusic();
+    if (!encoded)
+        return encoded;
     const QStringList copy = {"-i", QString::fromStdString(turned), "-map", "0", "-c", "copy",
                               // The matrix phones write for an upright clip held in portrait:
                               // turn the stored picture a quarter turn clockwise.

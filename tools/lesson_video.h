@@ -27,7 +27,9 @@ struct FrameCells {
 };
 
 // The demo's MPEG-1 lesson: MPEG-1 video and MP2 audio in an MPEG program
-// stream, 25 fps, 352 x 288, key frame every 12 frames. Same input, same bytes.
+// stream, 25 fps, 352 x 288, key frame every 12 frames, with dance music
+// under it (dance_track.h; the dance follows the code's level letter). Same
+// input, same bytes.
 FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds);
 
 enum class VideoCodec { h264, hevc, vp9, av1, mpeg4 };
@@ -43,6 +45,8 @@ struct VideoRecipe {
     VideoCodec video = VideoCodec::h264;
     int keyFrameInterval = 0;  // frames from one key frame to the next; 0: the encoder's choice
     AudioCodec audio = AudioCodec::aac;
+    // Dance music with a beat as the sound (the demo's lessons); else a steady tone.
+    bool music = false;
     // Every audio packet scrambled: the track is there but nothing in it decodes.
     bool brokenAudio = false;
     // Frames left out in an irregular pattern, each keeping its own time, so

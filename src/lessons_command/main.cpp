@@ -1,7 +1,8 @@
 // kelvo-lessons: adds, lists, removes, exports and imports the lessons of a
-// lesson library from the command line, through the same code the lesson
-// window uses. Exit status: 0 done, 1 refused (one line on standard error
+// lesson library, and prints or sets a lesson's beat grid, from the command
+// line, through the same code the lesson window uses. Exit status: 0 done, 1 refused (one line on standard error
 // saying why; nothing changed), 2 wrong usage.
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,12 +13,17 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "intake/added_lesson_beats.h"
 #include "intake/lesson_intake.h"
 #include "intake/lesson_pack.h"
+#include "library/beat_grid_file.h"
+#include "library/lesson_deletion.h"
+#include "library/lesson_record.h"
 #include "library/library_files.h"
 #include "library/sample_lessons.h"
 #include "platform/code_page.h"
 #include "platform/library_location.h"
+#include "music/lesson_beats.h"
 
 namespace {
 
@@ -35,6 +41,10 @@ constexpr const char* usageText =
     "  export CODE... --output FILE.kelvo\n"
     "                      write the lessons and their files into a lesson pack\n"
     "  import FILE.kelvo   add every lesson of a lesson pack\n"
+    "  beats CODE [--find | --tempo BPM --first SECONDS [--counts N]]\n"
+    "                      one line per beat of the lesson: its time in seconds,\n"
+    "                      TAB, its count; --find analyses the sound again first,\n"
+    "                      --tempo and --first set a steady beat by hand\n"
     "\n"
     "The library is DIR when --root is given, else the folder QORVAST_ROOT names,\n"
     "else the one the program uses. Exit status: 0 done, 1 refused (the reason on\n"
@@ -58,18 +68,25 @@ std::string printable(const std::string& ansiBytes) { return fromAnsi(ansiBytes)
 struct Arguments {
     std::vector<QString> words;
     std::optional<QString> code, description, picture, output;
+    // The beats command's own options.
+    bool find = false;
+    std::optional<QString> tempo, first, counts;
     std::string problem;
 };
 
-Arguments parse(const QStringList& list, bool takesOptions)
+Arguments parse(const QStringList& list, bool takesOptions, bool beatOptions)
 {
     Arguments parsed;
-    const std::pair<const char*, std::optional<QString> Arguments::*> options[] = {
+    std::vector<std::pair<const char*, std::optional<QString> Arguments::*>> options = {
         {"--code", &Arguments::code},
         {"--description", &Arguments::description},
         {"--picture", &Arguments::picture},
         {"--output", &Arguments::output},
     };
+    if (beatOptions)
+        options.insert(options.end(), {{"--tempo", &Arguments::tempo},
+                                       {"--first", &Arguments::first},
+                                       {"--counts", &Arguments::counts}});
     bool onlyWords = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString& word = list[i];
@@ -79,6 +96,14 @@ Arguments parse(const QStringList& list, bool takesOptions)
         }
         if (word == u"--") {
             onlyWords = true;
+            continue;
+        }
+        if (beatOptions && word == u"--find") {
+            if (parsed.find) {
+                parsed.problem = "--find is given twice";
+                return parsed;
+            }
+            parsed.find = true;
             continue;
         }
         bool known = false;
@@ -107,6 +132,18 @@ Arguments parse(const QStringList& list, bool takesOptions)
 // The library folder --root names, ending in a separator.
 std::string folderOf(const QString& root) { return QFile::encodeName(QDir(root).absolutePath()).toStdString() + "/"; }
 
+// After an add or import: the new lessons' beat is found. Nothing of it
+// changes the command's outcome; a lesson whose analysis fails has no grid
+// until counts are first wanted, which the note on standard error says.
+void findBeatsOf(const std::vector<QString>& codes, const LibraryFiles& files)
+{
+    std::fflush(stdout);
+    for (const AddedLessonBeats& lesson : findBeatsOfAddedLessons(codes, files))
+        if (!lesson.problem.empty())
+            std::fprintf(stderr, "kelvo-lessons: no beat kept for %s: %s\n", lesson.code.toStdString().c_str(),
+                         lesson.problem.c_str());
+}
+
 int add(const Arguments& args, const LibraryFiles& files)
 {
     if (args.words.size() != 1)
@@ -120,6 +157,7 @@ int add(const Arguments& args, const LibraryFiles& files)
     if (!result.done())
         return refused(result.reason);
     std::printf("added %s in slot %d\n", args.code->toStdString().c_str(), result.slot);
+    findBeatsOf({*args.code}, files);
     return exitDone;
 }
 
@@ -170,16 +208,97 @@ int importPackFile(const Arguments& args, const LibraryFiles& files)
     if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
         return usage("import takes one lesson pack");
     const ImportReport report = importPack(args.words.front(), files);
+    std::vector<QString> added;
     for (const ImportedLesson& lesson : report.lessons) {
-        if (lesson.result.done())
+        if (lesson.result.done()) {
             std::printf("added %s in slot %d\n", lesson.code.toStdString().c_str(), lesson.result.slot);
-        else if (report.pack.done())
+            added.push_back(lesson.code);
+        } else if (report.pack.done()) {
             std::fprintf(stderr, "kelvo-lessons: refused %s: %s\n", lesson.code.toStdString().c_str(),
                          lesson.result.reason.c_str());
+        }
     }
+    findBeatsOf(added, files);
     if (!report.pack.done())
         return refused(report.pack.reason);
     return report.allDone() ? exitDone : exitRefused;
+}
+
+// A number given on the command line, within [lowest, highest].
+std::optional<double> numberIn(const QString& text, double lowest, double highest)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+int printGrid(const BeatGrid& grid)
+{
+    std::string out;
+    char line[64];
+    for (std::size_t i = 0; i < grid.beats.size(); ++i) {
+        std::snprintf(line, sizeof line, "%.3f\t%d\n", grid.beats[i], countOfBeat(grid, static_cast<int>(i)));
+        out += line;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return exitDone;
+}
+
+int beats(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
+        return usage("beats takes one lesson code and its own options");
+    const bool byHand = args.tempo || args.first;
+    if (byHand && (!args.tempo || !args.first))
+        return usage("--tempo and --first are given together");
+    if (args.counts && !byHand)
+        return usage("--counts goes with --tempo and --first");
+    if (byHand && args.find)
+        return usage("--find and --tempo cannot be given together");
+    std::optional<double> bpm, first, counts;
+    if (byHand) {
+        bpm = numberIn(*args.tempo, 20, 400);
+        first = numberIn(*args.first, 0, 360000);
+        counts = args.counts ? numberIn(*args.counts, fewestCountsPerCycle, mostCountsPerCycle) : defaultCountsPerCycle;
+        if (!bpm)
+            return usage("--tempo takes beats a minute from 20 to 400");
+        if (!first)
+            return usage("--first takes the seconds of a count 1 from the start of the video");
+        if (!counts || *counts != std::floor(*counts))
+            return usage("--counts takes a whole number from 2 to 16");
+    }
+
+    const std::string code(trimCode(toAnsi(args.words.front())));
+    const SlotSearch lesson = findLessonSlot(code, files);
+    if (!lesson.result)
+        return refused(lesson.result.error);
+    if (!lesson.found())
+        return refused("No lesson has the code \"" + args.words.front().toStdString() + "\"");
+
+    const StoredBeats kept = readBeatGridFile(code, files);
+    BeatFinding finding;
+    if (byHand) {
+        finding = setLessonBeats(code, files, *bpm, *first, static_cast<int>(*counts));
+    } else if (args.find || kept.state == StoredBeats::State::noGrid) {
+        // A kept grid's tempo and counts (corrected by hand, perhaps) steer the new analysis.
+        finding = findLessonBeats(code, files, hintsFrom(kept));
+    } else if (kept.state == StoredBeats::State::noSound) {
+        finding.outcome = BeatFinding::Outcome::noSound;
+    } else {
+        return printGrid(kept.grid);
+    }
+    switch (finding.outcome) {
+    case BeatFinding::Outcome::found:
+        return printGrid(finding.grid);
+    case BeatFinding::Outcome::noSound:
+        return refused("The lesson \"" + args.words.front().toStdString() + "\" has no sound");
+    case BeatFinding::Outcome::noBeat:
+    case BeatFinding::Outcome::failed:
+        break;
+    }
+    return refused(finding.error);
 }
 
 }  // namespace
@@ -213,6 +332,7 @@ int main(int argc, char** argv)
     using Run = int (*)(const Arguments&, const LibraryFiles&);
     const std::pair<const char*, Run> commands[] = {
         {"add", add}, {"list", list}, {"remove", remove}, {"export", exportPack}, {"import", importPackFile},
+        {"beats", beats},
     };
     Run run = nullptr;
     for (const auto& [name, function] : commands)
@@ -220,7 +340,7 @@ int main(int argc, char** argv)
             run = function;
     if (!run)
         return usage("unknown command " + command.toStdString());
-    const Arguments parsed = parse(rest, true);
+    const Arguments parsed = parse(rest, true, run == beats);
     if (!parsed.problem.empty())
         return usage(parsed.problem);
 

@@ -255,6 +255,7 @@ TEST(LessonPack, ExportThenImportIntoAnEmptyLibraryGivesTheSameLessonsAndBytes)
                     .done());
     test::writeWholeFile(from.file("av/C-1.txt"), "notes\r\n");
     test::writeWholeFile(from.file("av/C-1.practice"), "loop 3 9");
+    test::writeWholeFile(from.file("av/C-1.beats"), "kelvo beats 1\ncounts 8\none 0\n500\n1000\n");
     const std::string pack = from.file("two.kelvo");
     const IntakeResult exported = exportLessons({"C-1", "A-2"}, QString::fromStdString(pack), source);
     ASSERT_TRUE(exported.done()) << exported.reason;
