@@ -14,6 +14,7 @@
 
 #include "fuzz_support.h"
 #include "intake/lesson_pack.h"
+#include "library/lesson_files.h"
 #include "library/lesson_record.h"
 #include "platform/code_page.h"
 #include "platform/install_paths.h"
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> expectedCodes = codesBefore;
     for (const std::string& code : added) {
         FUZZ_CHECK(!codesBefore.contains(code));
-        FUZZ_CHECK(paths::isSafeMediaCode(code));
+        FUZZ_CHECK(isSafeMediaCode(code));
         expectedCodes.insert(code);
     }
     FUZZ_CHECK(codesIn(files.database) == expectedCodes);
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         bool owned = false;
         for (const std::string& code : added)
-            owned = owned || name.starts_with(paths::mediaName(code) + ".");
+            owned = owned || name.starts_with(mediaName(code) + ".");
         FUZZ_CHECK(owned);
     }
     return 0;

@@ -178,9 +178,11 @@ bool isLessonOwnFile(const std::string& name, const std::string& mediaName)
     if (name.size() <= mediaName.size() || name.compare(0, mediaName.size(), mediaName) != 0)
         return false;
     const std::string_view extension = std::string_view(name).substr(mediaName.size());
-    if (extension == ".jpg" || extension == ".txt")
+    // The beat grid goes with the lesson: where its count 1 falls is the
+    // teacher's convention as much as the music's.
+    if (extension == ".jpg" || extension == ".txt" || extension == ".beats")
         return true;
-    for (const std::string_view video : paths::lessonVideoExtensions)
+    for (const std::string_view video : lessonVideoExtensions)
         if (extension == video)
             return true;
     return false;
@@ -210,7 +212,7 @@ IntakeResult exportLessons(const std::vector<QString>& codes, const QString& pac
         PackLesson lesson{code, fromAnsi(description), {}};
         for (const std::string& path : lessonMediaFiles(ansi, files)) {
             std::string name = path.substr(files.mediaFolder.size());
-            if (withPracticeFiles || isLessonOwnFile(name, paths::mediaName(ansi)))
+            if (withPracticeFiles || isLessonOwnFile(name, mediaName(ansi)))
                 lesson.files.push_back(std::move(name));
         }
         lessons.push_back(std::move(lesson));

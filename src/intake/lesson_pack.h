@@ -19,13 +19,13 @@ constexpr int lessonPackFormatVersion = 1;
 // Writes the lessons with the given codes, each with every av/<code>. file,
 // into a new pack at packPath (through a temporary file and rename). A code
 // no lesson has refuses the whole export. Without withPracticeFiles a lesson
-// brings only its video, picture and notes, not the practice tools, beats
-// and takes kept beside them.
+// brings only its video, picture, notes and beat grid, not the practice
+// tools and takes kept beside them.
 IntakeResult exportLessons(const std::vector<QString>& codes, const QString& packPath,
                            const LibraryFiles& files = LibraryFiles::installed(), bool withPracticeFiles = true);
 
-// Whether a file of av/ is one of the lesson's own (video, picture, notes)
-// rather than something kept for practice; name is "<media name>.<rest>".
+// Whether a file of av/ is one of the lesson's own (video, picture, notes,
+// beat grid) rather than something kept for practice; name is "<media name>.<rest>".
 bool isLessonOwnFile(const std::string& name, const std::string& mediaName);
 
 struct ImportedLesson {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "library/lesson_files.h"
 #include "platform/install_paths.h"
 
 namespace kelvo {
@@ -41,9 +42,7 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
 
 std::optional<std::string> beatGridFilePath(std::string_view trimmedCode, const LibraryFiles& files)
 {
-    if (!paths::isSafeMediaCode(trimmedCode))
-        return std::nullopt;
-    return files.mediaFolder + paths::mediaName(trimmedCode) + ".beats";
+    return mediaFile(trimmedCode, ".beats", files);
 }
 
 std::string beatGridBytes(const StoredBeats& beats)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "library/lesson_files.h"
 #include "music/sound_decoding.h"
 #include "platform/install_paths.h"
 
@@ -33,15 +34,11 @@ BeatFinding kept(std::string_view trimmedCode, const LibraryFiles& files, BeatFi
 
 std::optional<std::string> lessonVideoIn(std::string_view trimmedCode, const LibraryFiles& files)
 {
-    if (!paths::isSafeMediaCode(trimmedCode))
+    const std::optional<std::string> video = lessonVideoFile(trimmedCode, files);
+    std::error_code error;
+    if (!video || !std::filesystem::is_regular_file(std::filesystem::path(*video), error))
         return std::nullopt;
-    for (const std::string_view extension : paths::lessonVideoExtensions) {
-        const std::string path = files.mediaFolder + paths::mediaName(trimmedCode) + std::string(extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
-            return path;
-    }
-    return std::nullopt;
+    return video;
 }
 
 BeatFinding findLessonBeats(std::string_view trimmedCode, const LibraryFiles& files, const TrackerHints& hints)
