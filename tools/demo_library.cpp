@@ -2,6 +2,7 @@
 
 #include "error_sound_wav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include "platform/code_page.h"
+#include "library/beat_grid_file.h"
 #include "library/lesson_record.h"
 #include "library/record_file.h"
 
@@ -70,6 +72,20 @@ std::pair<std::string, VideoRecipe> todaysVideo(const DemoLesson& lesson)
     recipe.rate = 25;
     recipe.keyFrameInterval = 250;
     return {".mp4", recipe};
+}
+
+// The grid of the music the demo put under a lesson, as it was made: the
+// program need not find it, and the demo's counts are right from the start.
+FileResult writeKnownBeats(const std::string& code, double seconds, const LibraryFiles& files)
+{
+    const DanceTrack music = lessonMusic(code, seconds);
+    if (music.beats.size() < 2 || music.ones.empty())
+        return {};
+    BeatGrid grid;
+    grid.beats = music.beats;
+    grid.countsPerCycle = music.countsPerCycle;
+    grid.firstOne = int(std::find(music.beats.begin(), music.beats.end(), music.ones.front()) - music.beats.begin());
+    return writeBeatGridFile(code, StoredBeats::of(grid), files);
 }
 
 std::string folderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
@@ -170,6 +186,9 @@ FileResult writeDemoLibrary(const std::string& rootFolder, const DemoOptions& op
         }
         if (!lesson.notes.empty())
             if (auto written = replaceFileContents(base + ".txt", lesson.notes); !written)
+                return written;
+        if (options.videos)
+            if (auto written = writeKnownBeats(code, lesson.seconds, LibraryFiles::under(root.string() + "/")); !written)
                 return written;
     }
     if (auto written = replaceFileContents((root / "wv" / "ono.wav").string(), errorSoundWav()); !written)

@@ -75,11 +75,8 @@ std::string danceFor(const std::string& code)
 // The lesson's music as a WAV file beside the video being made; its path.
 std::string writeMusic(const std::string& videoPath, const std::string& code, double seconds)
 {
-    TrackRecipe recipe;
-    recipe.style = danceStyle(danceFor(code));
-    recipe.seconds = seconds;
     const std::string path = videoPath + ".music.wav";
-    std::ofstream(path, std::ios::binary) << wavBytes(makeDanceTrack(recipe).samples, DanceTrack::sampleRate);
+    std::ofstream(path, std::ios::binary) << wavBytes(lessonMusic(code, seconds).samples, DanceTrack::sampleRate);
     return path;
 }
 
@@ -174,6 +171,14 @@ QStringList audioArguments(AudioCodec audio)
 }
 
 }  // namespace
+
+DanceTrack lessonMusic(const std::string& code, double seconds)
+{
+    TrackRecipe recipe;
+    recipe.style = danceStyle(danceFor(code));
+    recipe.seconds = seconds;
+    return makeDanceTrack(recipe);
+}
 
 FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds)
 {

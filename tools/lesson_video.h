@@ -6,6 +6,7 @@
 // read back from the pixels which frame is shown.
 #include <string>
 
+#include "dance_track.h"
 #include "platform/atomic_file.h"
 
 namespace kelvo::demo {
@@ -31,6 +32,10 @@ struct FrameCells {
 // under it (dance_track.h; the dance follows the code's level letter). Same
 // input, same bytes.
 FileResult writeLessonVideo(const std::string& path, const std::string& code, double seconds);
+
+// The dance music under a lesson of the demo, by the level letter of its
+// code, and its known beats and 1s.
+DanceTrack lessonMusic(const std::string& code, double seconds);
 
 enum class VideoCodec { h264, hevc, vp9, av1, mpeg4 };
 enum class AudioCodec { none, aac, opus, mp3, ac3 };

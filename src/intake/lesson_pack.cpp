@@ -417,8 +417,15 @@ IntakeResult addExtractedLesson(const PackLesson& lesson, std::vector<StagedFile
         return IntakeResult::refused(std::move(why));
     };
     const NewLessonCode code(lesson.code);
-    if (std::string why = codeRefusal(code, existingLessonCodes(files)); !why.empty())
+    const std::vector<std::string> codes = existingLessonCodes(files);
+    if (std::string why = codeRefusal(code, codes); !why.empty())
         return refuse(why);
+    // A file named for a lesson already in the library with a longer code
+    // (B-9.5.jpg brought by B-9) would be put over that lesson's own file.
+    for (const StagedFile& file : staged)
+        if (const std::string name = file.target.substr(files.mediaFolder.size());
+            !isLessonFileName(name, code.bytes, codes))
+            return refuse("The pack's file " + name + " is named for another lesson of the library");
     if (std::string why = descriptionRefusal(lesson.description); !why.empty())
         return refuse(why);
     const std::string base = mediaName(code.bytes);

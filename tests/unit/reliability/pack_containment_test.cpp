@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "intake/lesson_pack.h"
+#include "library/lesson_record.h"
 #include "support/temp_install_root.h"
 #include "unit/reliability/reliability_fixture.h"
 
@@ -130,6 +131,34 @@ INSTANTIATE_TEST_SUITE_P(Table, HostilePacks, ::testing::Values(
     HostileCase{"newer_format", {{"kelvo-pack.txt", "kelvo lesson pack\nversion\t7\n"}}, "newer kelvo"},
     HostileCase{"not_a_tar", {}, "Cannot import"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pack's lesson B-9 may name its files "B-9.<anything>"; one of them,
+// B-9.5.jpg, is the picture of the library's lesson B-9.5. The lesson is
+// refused and B-9.5's picture stays as it was.
+TEST(HostilePacks, AFileNamedForALongerCodeInTheLibraryRefusesItsLesson)
+{
+    test::TempInstallRoot root;
+    LessonRecord record;
+    record.setCode("B-9.5");
+    record.setDescription("Spin, half a turn");
+    test::writeWholeFile(root.file("wd/wd.ddt"), std::string(record.bytes()));
+    test::writeWholeFile(root.file("av/B-9.5.jpg"), "B-9.5's own picture");
+    test::writeWholeFile(root.file("evil.kelvo"),
+                         tarOf({{"kelvo-pack.txt", manifest("lesson\tB-9\tSpin\nfile\tB-9.mpg\nfile\tB-9.5.jpg\n")},
+                                {"av/B-9.mpg", "video"},
+                                {"av/B-9.5.jpg", "a picture put over B-9.5's"}}));
+    const std::string database = test::readWholeFile(root.file("wd/wd.ddt"));
+
+    const ImportReport report =
+        importPack(QString::fromStdString(root.file("evil.kelvo")), test::libraryFilesUnder(root.path()));
+    ASSERT_EQ(report.lessons.size(), 1u);
+    EXPECT_FALSE(report.lessons[0].result.done());
+    EXPECT_NE(report.lessons[0].result.reason.find("B-9.5.jpg is named for another lesson"), std::string::npos)
+        << report.lessons[0].result.reason;
+    EXPECT_EQ(test::readWholeFile(root.file("av/B-9.5.jpg")), "B-9.5's own picture");
+    EXPECT_EQ(test::filesIn(root.file("av")), std::vector<std::string>{"B-9.5.jpg"});
+    EXPECT_EQ(test::readWholeFile(root.file("wd/wd.ddt")), database);
+}
 
 TEST(HostilePacksOnASmallDisk, DeclaredSizesPastTheFreeSpaceAreRefusedBeforeAnyWrite)
 {
