@@ -12,7 +12,7 @@ libbenchmark-dev ffmpeg fonts-liberation fonts-dejavu-core xvfb xdotool x11-util
 libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin debootstrap libxcb-randr0-dev appstream libarchive-dev
 xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl \
 at-spi2-core python3-pyatspi lintian \
-libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libqm-dsp-dev libaubio-dev"
+libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libqm-dsp-dev libfftw3-dev libaubio-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

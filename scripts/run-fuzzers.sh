@@ -12,7 +12,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 [ $# -gt 0 ] && shift
-targets="${*:-fuzz_lesson_record fuzz_state_record fuzz_lesson_table fuzz_record_file fuzz_notes fuzz_sort_database fuzz_pack_database fuzz_line_order fuzz_practice_file fuzz_lesson_pack_import fuzz_beat_grid}"
+targets="${*:-fuzz_lesson_record fuzz_state_record fuzz_lesson_table fuzz_record_file fuzz_notes fuzz_sort_database fuzz_pack_database fuzz_line_order fuzz_practice_file fuzz_lesson_pack_import fuzz_beat_grid fuzz_take_file}"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -1,8 +1,9 @@
 // kelvo-lessons: adds, lists, removes, exports and imports the lessons of a
-// lesson library, and prints or sets a lesson's beat grid, from the command
-// line, through the same code the lesson window uses. Exit status: 0 done, 1 refused (one line on standard error
+// lesson library, prints or sets a lesson's beat grid, and keeps a student's
+// takes of a lesson lined up with it, from the command line, through the same code the lesson window uses. Exit status: 0 done, 1 refused (one line on standard error
 // saying why; nothing changed), 2 wrong usage.
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "intake/added_lesson_beats.h"
 #include "intake/lesson_intake.h"
 #include "intake/lesson_pack.h"
+#include "intake/lesson_takes.h"
 #include "library/beat_grid_file.h"
 #include "library/lesson_deletion.h"
 #include "library/lesson_record.h"
@@ -45,6 +47,14 @@ constexpr const char* usageText =
     "                      one line per beat of the lesson: its time in seconds,\n"
     "                      TAB, its count; --find analyses the sound again first,\n"
     "                      --tempo and --first set a steady beat by hand\n"
+    "  take CODE VIDEO     copy a video of a student dancing the lesson into the\n"
+    "                      library as the lesson's next take and line it up with\n"
+    "                      the lesson by the music; prints its number and offset\n"
+    "  take CODE --remove N\n"
+    "                      delete the lesson's take N\n"
+    "  takes CODE          one line per take of the lesson: its number, TAB, its\n"
+    "                      offset in seconds (the take shows the lesson's moment t\n"
+    "                      at its own t + offset), TAB, its file name in av/\n"
     "\n"
     "The library is DIR when --root is given, else the folder QORVAST_ROOT names,\n"
     "else the one the program uses. Exit status: 0 done, 1 refused (the reason on\n"
@@ -71,10 +81,12 @@ struct Arguments {
     // The beats command's own options.
     bool find = false;
     std::optional<QString> tempo, first, counts;
+    // The take command's own option.
+    std::optional<QString> remove;
     std::string problem;
 };
 
-Arguments parse(const QStringList& list, bool takesOptions, bool beatOptions)
+Arguments parse(const QStringList& list, bool takesOptions, bool beatOptions, bool takeOptions)
 {
     Arguments parsed;
     std::vector<std::pair<const char*, std::optional<QString> Arguments::*>> options = {
@@ -87,6 +99,8 @@ Arguments parse(const QStringList& list, bool takesOptions, bool beatOptions)
         options.insert(options.end(), {{"--tempo", &Arguments::tempo},
                                        {"--first", &Arguments::first},
                                        {"--counts", &Arguments::counts}});
+    if (takeOptions)
+        options.push_back({"--remove", &Arguments::remove});
     bool onlyWords = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString& word = list[i];
@@ -301,6 +315,57 @@ int beats(const Arguments& args, const LibraryFiles& files)
     return refused(finding.error);
 }
 
+std::string secondsText(long ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%ld.%03ld", ms < 0 ? "-" : "", std::labs(ms) / 1000, std::labs(ms) % 1000);
+    return text;
+}
+
+int take(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.code || args.description || args.picture || args.output)
+        return usage("take takes a lesson code and a video, or --remove N");
+    if (args.remove) {
+        if (args.words.size() != 1)
+            return usage("take CODE --remove N takes one lesson code");
+        bool ok = false;
+        const int number = args.remove->toInt(&ok);
+        if (!ok || number < 1 || number > mostTakeNumber || args.remove->startsWith(u'+'))
+            return usage("--remove takes a take's number from 1 to " + std::to_string(mostTakeNumber));
+        const IntakeResult result = removeTake(args.words.front(), number, files);
+        if (!result.done())
+            return refused(result.reason);
+        std::printf("removed take %d of %s\n", number, args.words.front().toStdString().c_str());
+        return exitDone;
+    }
+    if (args.words.size() != 2)
+        return usage("take takes one lesson code and one video file");
+    const TakeAdding adding = addTake(args.words[0], args.words[1], files);
+    if (!adding.result.done())
+        return refused(adding.result.reason);
+    if (!adding.notLinedUp.empty())
+        std::fprintf(stderr, "kelvo-lessons: take %d is not lined up (offset 0): %s\n", adding.take.number,
+                     adding.notLinedUp.c_str());
+    std::printf("%d\t%s\n", adding.take.number, secondsText(adding.take.offsetMs).c_str());
+    return exitDone;
+}
+
+int takes(const Arguments& args, const LibraryFiles& files)
+{
+    if (args.words.size() != 1 || args.code || args.description || args.picture || args.output)
+        return usage("takes takes one lesson code");
+    const TakeListing listing = listTakes(args.words.front(), files);
+    if (!listing.result.done())
+        return refused(listing.result.reason);
+    std::string out;
+    for (const LessonTake& lessonTake : listing.takes)
+        out += std::to_string(lessonTake.number) + '\t' + secondsText(lessonTake.offsetMs) + '\t' +
+               printable(lessonTake.fileName) + '\n';
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return exitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -332,7 +397,7 @@ int main(int argc, char** argv)
     using Run = int (*)(const Arguments&, const LibraryFiles&);
     const std::pair<const char*, Run> commands[] = {
         {"add", add}, {"list", list}, {"remove", remove}, {"export", exportPack}, {"import", importPackFile},
-        {"beats", beats},
+        {"beats", beats}, {"take", take}, {"takes", takes},
     };
     Run run = nullptr;
     for (const auto& [name, function] : commands)
@@ -340,7 +405,7 @@ int main(int argc, char** argv)
             run = function;
     if (!run)
         return usage("unknown command " + command.toStdString());
-    const Arguments parsed = parse(rest, true, run == beats);
+    const Arguments parsed = parse(rest, true, run == beats, run == take);
     if (!parsed.problem.empty())
         return usage(parsed.problem);
 

@@ -50,7 +50,7 @@ DecodedSound failure(std::string error)
 }
 
 // Converts one decoded frame (or, given none, what the resampler still holds)
-// to mono float samples at the tracker's rate.
+// to mono float samples at the rate asked for.
 void resampleInto(SwrContext* resampler, const AVFrame* frame, std::vector<float>& samples)
 {
     const int inCount = frame ? frame->nb_samples : 0;
@@ -67,7 +67,7 @@ void resampleInto(SwrContext* resampler, const AVFrame* frame, std::vector<float
 
 }  // namespace
 
-DecodedSound decodeSound(const std::string& path)
+DecodedSound decodeSound(const std::string& path, int sampleRate)
 {
     AVFormatContext* opened = nullptr;
     if (const int error = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); error < 0)
@@ -102,7 +102,7 @@ DecodedSound decodeSound(const std::string& path)
             if (!resampler) {
                 AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
                 SwrContext* made = nullptr;
-                if (swr_alloc_set_opts2(&made, &mono, AV_SAMPLE_FMT_FLT, trackerSampleRate, &frame->ch_layout,
+                if (swr_alloc_set_opts2(&made, &mono, AV_SAMPLE_FMT_FLT, sampleRate, &frame->ch_layout,
                                         static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
                     swr_init(made) < 0) {
                     swr_free(&made);

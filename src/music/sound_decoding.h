@@ -1,9 +1,12 @@
 #pragma once
 // The sound track of a video file, decoded with FFmpeg's libraries into one
-// channel at the beat tracker's rate, for analysis away from playback.
+// channel at the beat tracker's rate (or another the caller names), for
+// analysis away from playback.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "music/beat_tracker.h"
 
 namespace kelvo {
 
@@ -14,12 +17,12 @@ struct DecodedSound {
         failed,   // the file cannot be opened or read as a video (error says why)
     };
     Outcome outcome = Outcome::failed;
-    std::vector<float> samples;  // mono, at trackerSampleRate
+    std::vector<float> samples;  // mono, at the rate asked for
     double durationSeconds = 0;  // the whole file's, as its container gives it (0 when unknown)
     std::string error;
 };
 
-DecodedSound decodeSound(const std::string& path);
+DecodedSound decodeSound(const std::string& path, int sampleRate = trackerSampleRate);
 
 }  // namespace kelvo
 
