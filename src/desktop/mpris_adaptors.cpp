@@ -1,10 +1,13 @@
 #include "desktop/mpris_adaptors.h"
 
-#include <QUrl>
+#include <cmath>
+#include <iterator>
 
+#include <QUrl>
 #include <QWidget>
 
 #include "desktop/mpris_service.h"
+#include "library/practice_file.h"
 
 namespace kelvo {
 
@@ -57,14 +60,54 @@ QVariantMap MprisPlayerAdaptor::metadata() const
     const auto lesson = service_->lesson();
     if (!lesson)
         return map;
-    map.insert(QStringLiteral("mpris:trackid"),
-               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/kelvo/lesson/%1").arg(lesson->slot))));
+    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackId(lesson->slot)));
     map.insert(QStringLiteral("xesam:title"), lesson->description);
     map.insert(QStringLiteral("xesam:album"), QString::fromLocal8Bit(lesson->code.c_str()));
     map.insert(QStringLiteral("kelvo:code"), QString::fromLocal8Bit(lesson->code.c_str()));
     if (!lesson->picturePath.isEmpty())
         map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(lesson->picturePath).toString());
+    if (const LessonWindowFace* face = service_->face(); face && face->videoLoaded())
+        map.insert(QStringLiteral("mpris:length"), qlonglong(face->lengthUs()));
     return map;
+}
+
+QDBusObjectPath MprisPlayerAdaptor::trackId(int slot)
+{
+    return QDBusObjectPath(QStringLiteral("/org/kelvo/lesson/%1").arg(slot));
+}
+
+double MprisPlayerAdaptor::rate() const
+{
+    const LessonWindowFace* face = service_->face();
+    return face ? face->practiceSpeed() : normalPracticeSpeed;
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    LessonWindowFace* face = service_->face();
+    if (!face || std::isnan(rate))
+        return;
+    if (rate <= 0)
+        face->pause();
+    else
+        face->setPracticeSpeed(rate);
+    service_->refresh();
+}
+
+double MprisPlayerAdaptor::minimumRate() const { return std::begin(practiceSpeeds)[0]; }
+
+double MprisPlayerAdaptor::maximumRate() const { return std::end(practiceSpeeds)[-1]; }
+
+qlonglong MprisPlayerAdaptor::position() const
+{
+    const LessonWindowFace* face = service_->face();
+    return face ? face->positionUs() : 0;
+}
+
+bool MprisPlayerAdaptor::canSeek() const
+{
+    const LessonWindowFace* face = service_->face();
+    return face && face->videoLoaded();
 }
 
 bool MprisPlayerAdaptor::canControl() const { return service_->face() != nullptr; }
@@ -75,5 +118,20 @@ void MprisPlayerAdaptor::Pause() { onLessonWindow(service_, &LessonWindowFace::p
 void MprisPlayerAdaptor::Stop() { onLessonWindow(service_, &LessonWindowFace::stop); }
 void MprisPlayerAdaptor::Next() { onLessonWindow(service_, &LessonWindowFace::next); }
 void MprisPlayerAdaptor::Previous() { onLessonWindow(service_, &LessonWindowFace::previous); }
+
+void MprisPlayerAdaptor::Seek(qlonglong offset)
+{
+    if (LessonWindowFace* face = service_->face())
+        face->moveBy(offset);
+}
+
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
+{
+    LessonWindowFace* face = service_->face();
+    const auto lesson = service_->lesson();
+    if (!face || !lesson || trackId != MprisPlayerAdaptor::trackId(lesson->slot))
+        return;
+    face->moveTo(position);
+}
 
 }  // namespace kelvo

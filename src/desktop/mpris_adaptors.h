@@ -47,9 +47,9 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Rate READ rate)
-    Q_PROPERTY(double MinimumRate READ rate)
-    Q_PROPERTY(double MaximumRate READ rate)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
+    Q_PROPERTY(double MinimumRate READ minimumRate)
+    Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ canControl)
@@ -64,13 +64,22 @@ public:
 
     QString playbackStatus() const;
     QVariantMap metadata() const;
-    double rate() const { return 1.0; }
+    // The lesson's practice speed; 1 without a lesson window. A rate set
+    // picks the nearest practice speed; 0 (or below) pauses, as the
+    // interface asks.
+    double rate() const;
+    void setRate(double rate);
+    double minimumRate() const;
+    double maximumRate() const;
     double volume() const { return 1.0; }
-    // The interface has no use for a position here: lessons are moved
-    // through the window's own buttons, and seeking over the bus is off.
-    qlonglong position() const { return 0; }
-    bool canSeek() const { return false; }
+    // Microseconds from the video's first frame; 0 while no video is loaded.
+    qlonglong position() const;
+    // While the lesson's video is loaded.
+    bool canSeek() const;
     bool canControl() const;
+
+    // The track id the metadata names for a lesson.
+    static QDBusObjectPath trackId(int slot);
 
 public slots:
     void PlayPause();
@@ -79,8 +88,11 @@ public slots:
     void Stop();
     void Next();
     void Previous();
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    // Moves the picture by an offset, held inside the video (and its loop).
+    void Seek(qlonglong offset);
+    // Moves the picture to a place of the lesson the track id names; a
+    // stale track id, or a place outside the video, is ignored.
+    void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
     void OpenUri(const QString&) {}
 
 signals:

@@ -67,6 +67,8 @@ void MprisService::follow(LessonWindowFace* face)
     // together.
     connect(face, &LessonWindowFace::changed, this, &MprisService::faceChanged,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    // At once: the position told is where the picture went, before play moves it on.
+    connect(face, &LessonWindowFace::positionJumped, this, &MprisService::faceJumped, Qt::UniqueConnection);
     QMetaObject::invokeMethod(this, &MprisService::faceChanged, Qt::QueuedConnection);
 }
 
@@ -74,6 +76,14 @@ void MprisService::faceChanged()
 {
     if (following_)
         refresh();
+}
+
+void MprisService::faceJumped(std::int64_t positionUs)
+{
+    if (!following_ || sender() != face())
+        return;
+    if (auto* player = findChild<MprisPlayerAdaptor*>())
+        emit player->Seeked(qlonglong(positionUs));
 }
 
 void MprisService::refresh()
@@ -93,6 +103,17 @@ void MprisService::refresh()
     if (metadata != lastMetadata_) {
         lastMetadata_ = metadata;
         changed.insert(QStringLiteral("Metadata"), metadata);
+    }
+    // The position is not told: it moves with every frame, and clients read it.
+    const double rate = player->rate();
+    if (rate != lastRate_) {
+        lastRate_ = rate;
+        changed.insert(QStringLiteral("Rate"), rate);
+    }
+    const bool canSeek = player->canSeek();
+    if (canSeek != lastCanSeek_) {
+        lastCanSeek_ = canSeek;
+        changed.insert(QStringLiteral("CanSeek"), canSeek);
     }
     if (!changed.isEmpty())
         announce(changed);

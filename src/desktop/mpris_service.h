@@ -7,6 +7,7 @@
 // All of it goes through the face the lesson window offers
 // (LessonWindowFace): the service looks at the window when the face says it
 // changed, and at nothing else.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ private:
     MprisService(QDBusConnection bus, LessonWindowLookup lessonWindow, QObject* parent);
     void follow(LessonWindowFace* face);
     void faceChanged();
+    // A jump of the picture of the open lesson window's face: Seeked on the bus.
+    void faceJumped(std::int64_t positionUs);
     void announce(const QVariantMap& changed);
 
     QDBusConnection bus_;
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<ScreenSaverInhibitor> screenSaver_;
     QString lastStatus_;
     QVariantMap lastMetadata_;
+    double lastRate_ = 0;
+    bool lastCanSeek_ = false;
 };
 
 }  // namespace kelvo

@@ -14,8 +14,10 @@
 //   lesson_window_practice.cpp    practice tools: mirror, practice speed, loop A-B, frame steps, resume,
 //                                 the right-click menu on the video area, the badge; the calls on the video
 //   practice_session.h/.cpp       what the current lesson's tools hold and its practice file (no window, no video)
-//   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, `changed`
+//   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, position and
+//                                 moves, practice speed, `changed`, `positionJumped`
 //   lesson_window_remote.h/.cpp   the window's face: what it reads of the window, the handlers its buttons run
+//   face_units.h/.cpp             the face's microseconds and the practice speed nearest a rate
 //   lesson_window_add.cpp         adding lessons: the list's menu (List1_ContextMenu, AddLessons_Click), drops, the run of dialogs
 //   lesson_window_packs.cpp       lesson packs: importing the packs added or dropped, ShareLessons_Click
 //   lesson_pack_dialogs.h/.cpp    the import's report and the share dialog

@@ -6,6 +6,7 @@
 
 #include "player/button_faces.h"
 #include "player/lesson_window.h"
+#include "player/lesson_window_remote.h"
 #include "player/playback_steps.h"
 #include "media/video_component.h"
 #include "ui/window_label.h"
@@ -135,6 +136,7 @@ void frmSpell::Rewind_Click()
     if (position <= stepUnits)
         return;
     MediaPlayer1->setPosition(position - stepUnits);
+    remote_->pictureMoved();
 }
 
 // Forward_Click: the forward button.
@@ -147,6 +149,7 @@ void frmSpell::Forward_Click()
         return;
     // The length is not consulted: the player holds the last frame past the end.
     MediaPlayer1->setPosition(position + stepUnits);
+    remote_->pictureMoved();
 }
 
 // Videomute_Click: the mute button.

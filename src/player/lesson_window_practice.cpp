@@ -17,6 +17,7 @@
 #include "media/video_component.h"
 #include "player/button_faces.h"
 #include "player/lesson_window.h"
+#include "player/lesson_window_remote.h"
 #include "player/playback_steps.h"
 #include "ui/corner_badge.h"
 #include "ui/lesson_list_box.h"
@@ -82,6 +83,7 @@ void frmSpell::restorePractice()
     if (MediaPlayer1->practiceSpeed() != kept.speed)
         MediaPlayer1->setPracticeSpeed(kept.speed);
     showPracticeBadge();
+    remote_->lookAgain();  // the lesson's own speed
 }
 
 // A video of the current lesson has just loaded.
@@ -90,7 +92,11 @@ void frmSpell::armPractice()
     practiceSession_.videoLoaded();
     if (const auto& loop = practiceSession_.settings().loop) {
         const double fps = MediaPlayer1->framesPerSecond();
+        const double before = MediaPlayer1->position();
         MediaPlayer1->setLoop(frames::unitsOfMilliseconds(loop->aMs, fps), frames::unitsOfMilliseconds(loop->bMs, fps));
+        // The video starts at A, not at its own start.
+        if (MediaPlayer1->position() != before)
+            remote_->pictureMoved();
     }
     showPracticeBadge();
 }
@@ -141,6 +147,7 @@ void frmSpell::setPracticeSpeed(double speed)
         return;
     MediaPlayer1->setPracticeSpeed(speed);
     showPracticeBadge();
+    remote_->lookAgain();
     announceToScreenReaders(*this, QStringLiteral("Speed ") + speedText(speed));
 }
 
@@ -164,6 +171,7 @@ void frmSpell::loopKey()
     case PracticeSession::LoopKey::loopSet:
         MediaPlayer1->setLoop(step.aUnits, step.bUnits);
         MediaPlayer1->setPosition(step.aUnits);
+        remote_->pictureMoved();
         news = QStringLiteral("Loop on");
         break;
     }
@@ -180,6 +188,7 @@ void frmSpell::stepOneFrame(int direction)
     withdrawFullScreenOffer();
     MediaPlayer1->stepFrame(direction);
     showPauseFace(*this, PauseFace::resume);
+    remote_->pictureMoved();
 }
 
 // The menu's "Resume at m:ss": the lesson plays on from where it was left.
@@ -194,6 +203,7 @@ void frmSpell::resumeWhereLeft()
         return;
     MediaPlayer1->setPositionUnit(1);
     MediaPlayer1->setPosition(frames::unitsOfMilliseconds(*leftAt, MediaPlayer1->framesPerSecond()));
+    remote_->pictureMoved();
 }
 
 void frmSpell::fillPracticeMenu(QMenu& menu)
