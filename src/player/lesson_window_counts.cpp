@@ -96,7 +96,7 @@ void frmSpell::countsFollow(double units)
     lastCountUnits_ = units;
     if (!practice().counts)
         return;
-    constexpr double nearStart = 4;  // two frames: where the engine lands on a loop's turn
+    constexpr double nearStart = 10;  // five frames: where the first report after a loop's turn lands
     const bool loopTurned = MediaPlayer1->hasLoop() && MediaPlayer1->playerState() == VideoComponent::Playing &&
                             !Timer4->isActive() && !countingIn_ && units < last &&
                             units <= MediaPlayer1->loopStart() + nearStart && last > MediaPlayer1->loopStart() + nearStart;

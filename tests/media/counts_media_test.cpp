@@ -79,9 +79,11 @@ protected:
         int reports = 0;
         // Connected after the window's own handler: the display has followed.
         const auto connection = QObject::connect(mpv, &VideoComponent::positionChanged, [&](double units) {
-            ++reports;
+            if (mpv->playerState() != VideoComponent::Playing)
+                return;  // the stop at the end
             const QImage now = window->countDisplay->isHidden() ? QImage() : grabbed(window->countDisplay);
-            if (now != last)
+            // The first report only shows where the film starts.
+            if (++reports > 1 && now != last)
                 changes.push_back(static_cast<int>(units) / 2);
             last = now;
         });

@@ -180,13 +180,18 @@ TEST_P(CountsShown, ForEachPositionInThePicturesTopLeftCorner)
     // badge in the other corner.
     QWidget* overlay = w.p.video().overlay();
     EXPECT_EQ(w.display().parentWidget(), overlay);
-    EXPECT_EQ(overlay->geometry(), w.p.w().videoArea()) << "the overlay lies over the video area";
     const QRect box = w.display().geometry();
     EXPECT_TRUE(overlay->rect().contains(box));
     EXPECT_LT(box.left(), overlay->width() / 8);
     EXPECT_LT(box.top(), overlay->height() / 8);
     EXPECT_LT(box.right(), overlay->width() / 2);
     EXPECT_FALSE(box.intersects(w.p.w().practiceBadge->geometry()));
+    // ... and so over the window's video area, where the picture shows.
+    const QRect area = w.p.w().videoArea();
+    const QRect inWindow(w.display().mapTo(&w.p.w(), QPoint(0, 0)), box.size());
+    EXPECT_TRUE(area.contains(inWindow)) << "the count lies over the video area";
+    EXPECT_LT(inWindow.left() - area.left(), area.width() / 8);
+    EXPECT_LT(inWindow.top() - area.top(), area.height() / 8);
     // Drawn: the count's pixels show over the overlay.
     const QImage drawn = w.display().grab().toImage();
     bool inked = false;
