@@ -97,7 +97,8 @@ TEST_P(CountsKey, TogglesTheCountsOrSaysWhyNot)
     EXPECT_EQ(w.display().shows(), c.shows);
     EXPECT_EQ(w.practiceBytesKept(), c.practiceFile);
     EXPECT_TRUE(w.p.video().calls().empty()) << "the video is left alone";
-    EXPECT_EQ(w.keptBeats(), c.kept) << "the grid stays";
+    EXPECT_EQ(w.keptBeats(), c.kept.state == StoredBeats::State::grid ? asKept(c.kept.grid) : c.kept)
+        << "the grid stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CountsKey, ::testing::Values(
