@@ -72,6 +72,10 @@ std::string practiceBytes(const PracticeSettings& settings)
     bytes += "\nspeed " + numberText(settings.speed) + "\n";
     if (settings.loop)
         bytes += "loop " + std::to_string(settings.loop->aMs) + " " + std::to_string(settings.loop->bMs) + "\n";
+    if (settings.counts)
+        bytes += "counts yes\n";
+    if (!settings.countIn)
+        bytes += "count-in no\n";
     if (settings.leftAtMs)
         bytes += "left " + std::to_string(*settings.leftAtMs) + "\n";
     return bytes;
@@ -111,6 +115,9 @@ std::optional<PracticeSettings> practiceFromBytes(std::string_view bytes)
             if (!a || !b || *b <= *a)
                 return std::nullopt;
             settings.loop = PracticeLoop{*a, *b};
+        } else if ((name == "counts" || name == "count-in") && words.size() == 2 &&
+                   (words[1] == "yes" || words[1] == "no")) {
+            (name == "counts" ? settings.counts : settings.countIn) = words[1] == "yes";
         } else if (name == "left" && words.size() == 2) {
             settings.leftAtMs = readMilliseconds(words[1]);
             if (!settings.leftAtMs)

@@ -1,6 +1,7 @@
 #pragma once
 // A lesson's practice tools as the user left them: mirror, practice speed,
-// the section loop and the position where the lesson was left, kept in
+// the section loop, the counts over the video and their count-in, and the
+// position where the lesson was left, kept in
 // av/<code>.practice beside the lesson's other files (so a deletion removes
 // it and a lesson pack carries it).
 //
@@ -10,9 +11,12 @@
 //     mirror yes
 //     speed 0.8
 //     loop 12400 15000
+//     counts yes
+//     count-in no
 //     left 83040
 // Times are whole milliseconds from the video's first frame. Mirror and
-// speed are always written; loop and left only when set. A missing file, or
+// speed are always written; loop and left only when set, counts only when
+// on and count-in only when off (its default is on). A missing file, or
 // one that does not read exactly so, means nothing is saved. Written through
 // the atomic replace; the tools of "A-0" are never kept.
 #include <optional>
@@ -39,9 +43,15 @@ struct PracticeSettings {
     double speed = normalPracticeSpeed;
     std::optional<PracticeLoop> loop;
     std::optional<long> leftAtMs;  // where the lesson was left partway
+    bool counts = false;   // the count shown over the video (K)
+    bool countIn = true;   // with counts on: the last counts of a cycle before each loop turn and play from a pause
 
-    // True while any tool is on (the position left at is no tool).
-    bool toolsOn() const { return mirrored || speed != normalPracticeSpeed || loop.has_value(); }
+    // True while any tool is on or away from its default (the position left
+    // at is no tool).
+    bool toolsOn() const
+    {
+        return mirrored || speed != normalPracticeSpeed || loop.has_value() || counts || !countIn;
+    }
     bool operator==(const PracticeSettings&) const = default;
 };
 

@@ -14,6 +14,10 @@
 //   lesson_window_practice.cpp    practice tools: mirror, practice speed, loop A-B, frame steps, resume,
 //                                 the right-click menu on the video area, the badge; the calls on the video
 //   practice_session.h/.cpp       what the current lesson's tools hold and its practice file (no window, no video)
+//   lesson_window_counts.cpp      the counts over the video (K), taps (T), the counts' menu entries, finding
+//                                 the beat on a thread of its own, loops in whole cycles, the count-in
+//   lesson_counts.h/.cpp          the current lesson's beat grid, its changes by hand and taps (no window, no video)
+//   count_display.h/.cpp          the count drawn on the video's overlay
 //   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, position and
 //                                 moves, practice speed, `changed`, `positionJumped`
 //   lesson_window_remote.h/.cpp   the window's face: what it reads of the window, the handlers its buttons run
@@ -31,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QRect>
 #include <QStringList>
@@ -40,6 +45,7 @@
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
 #include "library/practice_file.h"
+#include "player/lesson_counts.h"
 #include "player/practice_session.h"
 
 class QMenu;
@@ -51,6 +57,7 @@ class QTimer;
 namespace kelvo {
 
 class CornerBadge;
+class CountDisplay;
 class KeySheet;
 class LessonListBox;
 class LessonWindowFace;
@@ -247,10 +254,35 @@ public:
     void rememberWhereLeft();
     // The right-click menu of the video area, filled with the tools.
     void fillPracticeMenu(QMenu& menu);
+    void fillCountsMenu(QMenu& menu);
     QString practiceBadgeText() const;
     CornerBadge* practiceBadge = nullptr;
     // The video area: where the video, the pictures over it, the badge and the key sheet lie.
     QRect videoArea() const;
+    // A short message in the badge for a moment, then the tools again.
+    void flashBadge(const QString& message);
+    static constexpr int badgeMessageMs = 2500;
+
+    // ---- counts (lesson_window_counts.cpp) ----
+    void countsKey();                 // K: the count over the video on / off
+    void tapKey();                    // T: a tap along the music
+    void tapAt(double clockSeconds);  // ... at a time of a steady clock
+    void setCountsPerCycle(int counts);
+    void countTwiceAsFast();
+    void countHalfAsFast();
+    void oneBeatEarlier();
+    void oneBeatLater();
+    void findBeatAgain();
+    void toggleCountIn();
+    const LessonCounts& lessonCounts() const { return lessonCounts_; }
+    bool findingBeat() const { return !findingCode_.empty(); }
+    // True while the counts leading into a play are shown and heard.
+    bool countingIn() const { return countingIn_; }
+    // What sounds a count-in's click (the first one stressed); tests put
+    // their own in place of the clicks played through the sound output.
+    void setCountInClick(std::function<void(bool stressed)> click) { countInClick_ = std::move(click); }
+    CountDisplay* countDisplay = nullptr;
+    QTimer* countInTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -294,6 +326,22 @@ private:
     void restorePractice();
     void armPractice();
     void showPracticeBadge();
+    // Counts: made with the practice tools; the lesson's grid read with its
+    // tools; the display follows the position shown.
+    void createCountTools();
+    void showCounts();
+    void countsFollow(double units);
+    void findBeat(bool again);
+    void beatFound(const std::string& code, int handChangesAtStart, const BeatFinding& finding);
+    void correctCounts(bool changed, const QString& news);
+    // Snaps a loop point to the counts while they are on (see loopKey).
+    std::optional<double> loopPointInCounts(std::optional<double> unitsShown) const;
+    // Starts the count-in before a play; false when there is none to give
+    // (counts or count-in off, no grid, no video) and the play goes on at once.
+    bool startCountIn();
+    void countInTick();
+    // Ends a count-in without playing; false when none runs.
+    bool cancelCountIn();
 
     const BuildProfile& profile_;
     std::unique_ptr<WindowControls> controls_;
@@ -301,6 +349,13 @@ private:
     bool loaded_ = false;
     int brokenLessonsPassed_ = 0;  // tells the latest pass-over from earlier ones
     PracticeSession practiceSession_;  // the current lesson's tools
+    LessonCounts lessonCounts_;        // the current lesson's beat grid
+    std::string findingCode_;          // the lesson whose beat is being found; "" while none is
+    bool countingIn_ = false;
+    std::vector<int> countInCounts_;
+    std::size_t countInNext_ = 0;
+    double lastCountUnits_ = 0;        // the position shown last, to tell a loop's turn
+    std::function<void(bool)> countInClick_;
     std::function<QStringList()> chooseLessonFiles_;
     std::unique_ptr<LessonAddSteps> lessonAddSteps_;
     std::unique_ptr<LessonPackSteps> lessonPackSteps_;

@@ -27,6 +27,8 @@ const KeySheet::Rows& keyRows()
         {QStringLiteral("Backspace"), QStringLiteral("Practice speed back to 1\u00d7")},
         {QStringLiteral("M"), QStringLiteral("Mirror the picture on / off")},
         {QStringLiteral("L"), QStringLiteral("Loop: start A here, then end B here, then loop off")},
+        {QStringLiteral("K"), QStringLiteral("Counts over the video on / off (loops then run in whole cycles)")},
+        {QStringLiteral("T"), QStringLiteral("Tap the beat: four taps or more, the first on a 1")},
         {QStringLiteral("? or F1"), QStringLiteral("This sheet")},
         {QStringLiteral("Up, Down, Home, End"), QStringLiteral("Move in the lesson list; a letter jumps to its level")},
         {QStringLiteral("Right-click the video"), QStringLiteral("The practice tools, and resuming where you left off")},
@@ -90,6 +92,8 @@ bool frmSpell::windowKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Backspace: setPracticeSpeed(normalPracticeSpeed); return true;
     case Qt::Key_M: toggleMirror(); return true;
     case Qt::Key_L: loopKey(); return true;
+    case Qt::Key_K: countsKey(); return true;
+    case Qt::Key_T: tapKey(); return true;
     case Qt::Key_Question:
     case Qt::Key_F1: showKeySheet(); return true;
     default: return false;

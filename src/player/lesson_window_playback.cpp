@@ -113,6 +113,11 @@ void frmSpell::pause_Click()
     if (profile_.pauseWhenIdleShowsNotAvailable)
         showPauseFace(*this, PauseFace::notAvailable);
     withdrawFullScreenOffer();
+    // A count-in holds the picture already: the pause ends it there.
+    if (cancelCountIn()) {
+        showPauseFace(*this, PauseFace::resume);
+        return;
+    }
     if (MediaPlayer1->playerState() != VideoComponent::Playing)
         return;
     MediaPlayer1->pause();
@@ -124,6 +129,9 @@ void frmSpell::Pauseoff_Click()
 {
     withdrawFullScreenOffer();
     showPauseFace(*this, PauseFace::pause);
+    // With counts and count-in on, the last counts of a cycle lead in first.
+    if (MediaPlayer1->playerState() == VideoComponent::Paused && startCountIn())
+        return;
     MediaPlayer1->play();
 }
 

@@ -59,6 +59,7 @@ void frmSpell::createPracticeTools()
     // On the video's overlay: over the video area's corner in the window,
     // over the screen's in full screen.
     practiceBadge = new CornerBadge(QStringLiteral("practiceBadge"), MediaPlayer1->overlay());
+    createCountTools();
     List1->installEventFilter(this);
 }
 
@@ -75,6 +76,8 @@ QRect frmSpell::videoArea() const
 void frmSpell::restorePractice()
 {
     practiceSession_.open(currentCode());
+    lessonCounts_.open(currentCode());
+    cancelCountIn();
     const PracticeSettings& kept = practiceSession_.settings();
     // The component keeps mirror and speed across loads; the loop is given
     // to each video as it loads.
@@ -84,6 +87,7 @@ void frmSpell::restorePractice()
         MediaPlayer1->setPracticeSpeed(kept.speed);
     showPracticeBadge();
     remote_->lookAgain();  // the lesson's own speed
+    showCounts();
 }
 
 // A video of the current lesson has just loaded.
@@ -98,7 +102,9 @@ void frmSpell::armPractice()
         if (MediaPlayer1->position() != before)
             remote_->pictureMoved();
     }
+    lastCountUnits_ = MediaPlayer1->position();
     showPracticeBadge();
+    showCounts();
 }
 
 // The current lesson is about to be stopped or left: where it was is kept,
@@ -123,6 +129,8 @@ QString frmSpell::practiceBadgeText() const
     else if (const auto a = practiceSession_.loopStartUnits())
         parts << QStringLiteral("Loop %1\u2013")
                      .arg(minutesSecondsTenths(frames::millisecondsOfUnits(*a, MediaPlayer1->framesPerSecond())));
+    if (practice.counts)
+        parts << QStringLiteral("Counts");
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -152,16 +160,19 @@ void frmSpell::setPracticeSpeed(double speed)
 }
 
 // L: loop start A at the frame shown; then end B, and the loop runs from A;
-// then the loop off, playing on from where it is.
+// then the loop off, playing on from where it is. With counts on, A and B
+// snap to the counts: A to the nearest 1, B to the end of whole cycles.
 void frmSpell::loopKey()
 {
-    const std::optional<double> shown = videoLoaded(*MediaPlayer1) ? std::optional(MediaPlayer1->position()) : std::nullopt;
+    const std::optional<double> shown = loopPointInCounts(
+        videoLoaded(*MediaPlayer1) ? std::optional(MediaPlayer1->position()) : std::nullopt);
     const PracticeSession::LoopKey step = practiceSession_.loopKey(shown, MediaPlayer1->framesPerSecond());
     QString news;
     switch (step.outcome) {
     case PracticeSession::LoopKey::nothing:
         return;
     case PracticeSession::LoopKey::loopOff:
+        cancelCountIn();
         MediaPlayer1->clearLoop();
         news = QStringLiteral("Loop off");
         break;
@@ -245,6 +256,8 @@ void frmSpell::fillPracticeMenu(QMenu& menu)
         menu.addAction(QStringLiteral("Resume at %1").arg(minutesSeconds(*practice.leftAtMs)), this,
                        &frmSpell::resumeWhereLeft);
     }
+    menu.addSeparator();
+    fillCountsMenu(menu);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Keys\t?"), this, &frmSpell::showKeySheet);
 }

@@ -43,10 +43,12 @@ void frmSpell::unloadVideo()
 
 void frmSpell::releaseVideo()
 {
+    cancelCountIn();
     MediaPlayer1->setFile(QString());
     MediaPlayer1->close();
     for (const int feature : VideoComponent::featuresOffAtUnload)
         MediaPlayer1->setFeature(feature, false);
+    showCounts();
 }
 
 }  // namespace kelvo

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PracticeRoundTrip, ::testing::Values(
     KeptCase{"fastest", {false, 1.25, std::nullopt, std::nullopt}, "kelvo practice 1\nmirror no\nspeed 1.25\n"},
     KeptCase{"loop_and_left_at", {false, 0.8, PracticeLoop{12400, 15000}, 83040L},
              "kelvo practice 1\nmirror no\nspeed 0.8\nloop 12400 15000\nleft 83040\n"},
-    KeptCase{"left_at_only", {false, 1.0, std::nullopt, 0L}, "kelvo practice 1\nmirror no\nspeed 1\nleft 0\n"}),
+    KeptCase{"left_at_only", {false, 1.0, std::nullopt, 0L}, "kelvo practice 1\nmirror no\nspeed 1\nleft 0\n"},
+    KeptCase{"counts_on", {false, 1.0, std::nullopt, std::nullopt, true, true},
+             "kelvo practice 1\nmirror no\nspeed 1\ncounts yes\n"},
+    KeptCase{"counts_without_count_in", {false, 1.0, std::nullopt, 5000L, true, false},
+             "kelvo practice 1\nmirror no\nspeed 1\ncounts yes\ncount-in no\nleft 5000\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
@@ -70,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPracticeFile, ::testing::Values(
     DamagedCase{"loop_backwards", "kelvo practice 1\nmirror no\nspeed 1\nloop 375 250\n"},
     DamagedCase{"loop_one_point", "kelvo practice 1\nmirror no\nspeed 1\nloop 250\n"},
     DamagedCase{"negative_left", "kelvo practice 1\nmirror no\nspeed 1\nleft -4\n"},
+    DamagedCase{"counts_word", "kelvo practice 1\nmirror no\nspeed 1\ncounts 8\n"},
+    DamagedCase{"count_in_repeated", "kelvo practice 1\nmirror no\nspeed 1\ncount-in no\ncount-in yes\n"},
     DamagedCase{"unknown_line", "kelvo practice 1\nmirror no\nspeed 1\nzoom 2\n"},
     DamagedCase{"blank_line", "kelvo practice 1\n\nmirror no\nspeed 1\n"},
     DamagedCase{"binary", std::string("\0\x01\x02\n", 4)}),
