@@ -1,12 +1,10 @@
 #include "library/beat_grid_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
-#include <QFile>
-
 #include "library/lesson_files.h"
+#include "library/small_file.h"
 #include "platform/install_paths.h"
 
 namespace kelvo {
@@ -17,18 +15,6 @@ constexpr std::string_view formatLine = "kelvo beats 1";
 constexpr std::string_view noSoundLine = "no sound";
 // Three hours at 300 beats a minute come to under 0.5 MB: a bigger file is no grid.
 constexpr qint64 largestFile = 1 << 20;
-
-std::optional<long> readWhole(std::string_view text)
-{
-    long value = 0;
-    // Digits only, without leading zeros: each value has one spelling.
-    if (text.empty() || text.front() < '0' || text.front() > '9' || (text.front() == '0' && text.size() > 1))
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // The text after "name " on a line, when the line is that.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
@@ -86,18 +72,18 @@ std::optional<StoredBeats> beatGridFromBytes(std::string_view bytes)
             return std::nullopt;
         } else if (n == 1) {
             const auto value = valueOf(line, "counts");
-            const auto counts = value ? readWhole(*value) : std::nullopt;
+            const auto counts = value ? readWholeNumber(*value) : std::nullopt;
             if (!counts || *counts < fewestCountsPerCycle || *counts > mostCountsPerCycle)
                 return std::nullopt;
             read.grid.countsPerCycle = static_cast<int>(*counts);
         } else if (n == 2) {
             const auto value = valueOf(line, "one");
-            const auto one = value ? readWhole(*value) : std::nullopt;
+            const auto one = value ? readWholeNumber(*value) : std::nullopt;
             if (!one || *one >= read.grid.countsPerCycle)
                 return std::nullopt;
             read.grid.firstOne = static_cast<int>(*one);
         } else {
-            const auto ms = readWhole(line);
+            const auto ms = readWholeNumber(line);
             // Under 100 hours, so every time is a whole number of milliseconds in a double.
             if (!ms || *ms <= lastMs || *ms > 360'000'000L)
                 return std::nullopt;
@@ -117,13 +103,10 @@ StoredBeats readBeatGridFile(std::string_view trimmedCode, const LibraryFiles& f
     const auto path = beatGridFilePath(trimmedCode, files);
     if (!path)
         return {};
-    QFile file(QString::fromLocal8Bit(path->c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readSmallFile(*path, largestFile);
+    if (!bytes)
         return {};
-    const QByteArray bytes = file.read(largestFile + 1);
-    if (bytes.size() > largestFile)
-        return {};
-    return beatGridFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+    return beatGridFromBytes(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
         .value_or(StoredBeats{});
 }
 

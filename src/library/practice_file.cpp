@@ -9,6 +9,7 @@
 
 #include "library/lesson_deletion.h"
 #include "library/lesson_files.h"
+#include "library/small_file.h"
 
 namespace kelvo {
 
@@ -136,15 +137,12 @@ PracticeSettings readPracticeFile(std::string_view trimmedCode, const LibraryFil
     const auto path = practiceFilePath(trimmedCode, files);
     if (!path || isProtectedLesson(trimmedCode))
         return {};
-    QFile file(QString::fromLocal8Bit(path->c_str()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     // Far more than any practice file holds: a bigger file is no practice file.
     constexpr qint64 largestFile = 4096;
-    const QByteArray bytes = file.read(largestFile + 1);
-    if (bytes.size() > largestFile)
+    const std::optional<QByteArray> bytes = readSmallFile(*path, largestFile);
+    if (!bytes)
         return {};
-    return practiceFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+    return practiceFromBytes(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
         .value_or(PracticeSettings{});
 }
 

@@ -1,12 +1,10 @@
 #include "library/take_file.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
-#include <QFile>
-
 #include "library/lesson_files.h"
+#include "library/small_file.h"
 
 namespace kelvo {
 
@@ -18,18 +16,6 @@ constexpr std::string_view notFoundWord = "none";
 constexpr std::string_view takeInfix = ".take";
 // A line is well under 100 bytes: a bigger file is no list.
 constexpr qint64 largestFile = 1 << 20;
-
-// Digits only, without leading zeros.
-std::optional<long> readWhole(std::string_view text)
-{
-    long value = 0;
-    if (text.empty() || text.front() < '0' || text.front() > '9' || (text.front() == '0' && text.size() > 1))
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::string secondsText(long ms)
 {
@@ -49,7 +35,7 @@ std::optional<long> readSeconds(std::string_view text)
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos || text.size() - point != 4)
         return std::nullopt;
-    const auto whole = readWhole(text.substr(0, point));
+    const auto whole = readWholeNumber(text.substr(0, point));
     const std::string_view decimals = text.substr(point + 1);
     long millis = 0;
     for (const char c : decimals) {
@@ -100,7 +86,7 @@ std::optional<int> takeNumberOf(std::string_view fileName, std::string_view less
     for (const std::string_view extension : lessonVideoExtensions) {
         if (fileName.size() <= extension.size() || fileName.substr(fileName.size() - extension.size()) != extension)
             continue;
-        const auto number = readWhole(fileName.substr(0, fileName.size() - extension.size()));
+        const auto number = readWholeNumber(fileName.substr(0, fileName.size() - extension.size()));
         if (number && *number >= 1 && *number <= mostTakeNumber)
             return static_cast<int>(*number);
     }
@@ -140,7 +126,7 @@ std::optional<std::vector<LessonTake>> takesFromBytes(std::string_view bytes, st
         const std::vector<std::string_view> fields = fieldsOf(line);
         if (fields.size() != 4)
             return std::nullopt;
-        const auto number = readWhole(fields[0]);
+        const auto number = readWholeNumber(fields[0]);
         const auto offset = readSeconds(fields[1]);
         if (!number || *number < 1 || *number > mostTakeNumber || !offset)
             return std::nullopt;
@@ -166,13 +152,10 @@ std::vector<LessonTake> readTakesFile(std::string_view trimmedCode, const Librar
     const auto path = takesFilePath(trimmedCode, files);
     if (!path)
         return {};
-    QFile file(QString::fromLocal8Bit(path->c_str()));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readSmallFile(*path, largestFile);
+    if (!bytes)
         return {};
-    const QByteArray bytes = file.read(largestFile + 1);
-    if (bytes.size() > largestFile)
-        return {};
-    return takesFromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+    return takesFromBytes(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
                           mediaName(trimmedCode))
         .value_or(std::vector<LessonTake>{});
 }
