@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include "dance_track.h"
+#include "intake/lesson_pack.h"
+#include "library/library_files.h"
 #include "support/program_run.h"
 #include "support/temp_install_root.h"
 
@@ -105,6 +107,34 @@ TEST(BeatsCommand, SetByHandFromTheFirstOneToTheEnd)
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, expected);
     EXPECT_EQ(test::runProgram(command, {"--root", rootOf(root), "beats", "B-2"}).out, expected) << "kept";
+}
+
+// A grid corrected by hand goes with its lesson in a pack, with or without
+// the practice tools, and the other library counts the same beats.
+TEST(BeatsCommand, TheGridTravelsWithItsLessonInAPack)
+{
+    test::TempInstallRoot root;
+    const std::string video = writeVideo(root, "steps.mp4", 3, false);
+    ASSERT_EQ(test::runProgram(command, {"--root", rootOf(root), "add", QString::fromStdString(video), "--code",
+                                         "B-2", "--description", "Steps"})
+                  .status,
+              0);
+    ASSERT_EQ(test::runProgram(command, {"--root", rootOf(root), "beats", "B-2", "--tempo", "100", "--first", "0.5"})
+                  .status,
+              0);
+    test::writeWholeFile(root.file("av/B-2.practice"), "kelvo practice 1\nmirrored yes\n");
+    const std::string grid = test::readWholeFile(root.file("av/B-2.beats"));
+
+    for (const bool withPracticeFiles : {true, false}) {
+        SCOPED_TRACE(withPracticeFiles ? "with the practice tools" : "without the practice tools");
+        const QString pack = QString::fromStdString(root.file(withPracticeFiles ? "all.kelvo" : "own.kelvo"));
+        ASSERT_TRUE(exportLessons({"B-2"}, pack, LibraryFiles::under(root.path()), withPracticeFiles).done());
+        test::TempInstallRoot other;
+        const ImportReport report = importPack(pack, LibraryFiles::under(other.path()));
+        ASSERT_TRUE(report.allDone()) << report.pack.reason;
+        EXPECT_EQ(test::readWholeFile(other.file("av/B-2.beats")), grid);
+        EXPECT_EQ(test::fileExists(other.file("av/B-2.practice")), withPracticeFiles);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,6 +33,24 @@ double rms(const std::vector<float>& samples)
 
 QString rootOf(const test::TempInstallRoot& root) { return QString::fromStdString(root.path()); }
 
+// A clip made once into the build tree and kept there: each test of the
+// command starts from the same files without encoding them again.
+std::string keptClip(const std::string& name, const std::function<std::string(const std::string& path)>& make)
+{
+    const std::string folder = KELVO_BUILD_DIR "/media-fixtures/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "takes-" + name;
+    if (std::filesystem::exists(path))
+        return path;
+    const std::string partial = folder + "partial-" + std::to_string(::getpid()) + "-" + name;
+    if (const std::string problem = make(partial); !problem.empty()) {
+        ADD_FAILURE() << "cannot make " << name << ": " << problem;
+        return path;
+    }
+    std::filesystem::rename(partial, path);
+    return path;
+}
+
 // A library with lesson B-2 (12 s of cha-cha under a test picture) and, made
 // from it as a phone films it, a take started 2.5 s before the lesson, one
 // with other music, and a sound-only clip.
@@ -41,36 +62,40 @@ protected:
         recipe.style = demo::danceStyle("cha-cha");
         recipe.seconds = 12;
         const demo::DanceTrack track = demo::makeDanceTrack(recipe);
-        const std::string wav = root.file("music.wav");
-        test::writeWholeFile(wav, demo::wavBytes(track.samples, demo::DanceTrack::sampleRate));
-        lessonVideo = root.file("lesson.mp4");
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=64x64:r=10:d=12", "-i",
-                                QString::fromStdString(wav), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                                "yuv420p", "-c:a", "aac", "-shortest", QString::fromStdString(lessonVideo)});
-        ffmpeg.waitForFinished(60000);
-        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        lessonVideo = keptClip("lesson.mp4", [&](const std::string& path) {
+            const std::string wav = root.file("music.wav");
+            test::writeWholeFile(wav, demo::wavBytes(track.samples, demo::DanceTrack::sampleRate));
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=64x64:r=10:d=12", "-i",
+                                    QString::fromStdString(wav), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                    "yuv420p", "-c:a", "aac", "-shortest", QString::fromStdString(path)});
+            ffmpeg.waitForFinished(60000);
+            return ffmpeg.exitCode() == 0 ? std::string() : ffmpeg.readAllStandardError().toStdString();
+        });
         ASSERT_EQ(run({"add", QString::fromStdString(lessonVideo), "--code", "B-2", "--description", "Cha-cha"}).status, 0);
 
         demo::PhoneTakeRecipe take;
         take.offsetSeconds = 2.5;
         take.seconds = 6;
         take.musicRms = rms(track.samples);
-        takeVideo = root.file("phone take.mp4");
-        ASSERT_EQ(demo::makePhoneTake(lessonVideo, takeVideo, take), "");
+        takeVideo = keptClip("phone take.mp4",
+                             [&](const std::string& path) { return demo::makePhoneTake(lessonVideo, path, take); });
 
-        demo::TrackRecipe waltz;
-        waltz.style = demo::danceStyle("waltz");
-        waltz.seconds = 6;
-        take.otherMusicWav = root.file("waltz.wav");
-        test::writeWholeFile(take.otherMusicWav,
-                             demo::wavBytes(demo::makeDanceTrack(waltz).samples, demo::DanceTrack::sampleRate));
-        otherTake = root.file("other.mov");
-        ASSERT_EQ(demo::makePhoneTake(lessonVideo, otherTake, take), "");
-        take.picture = false;
-        take.otherMusicWav.clear();
-        soundOnly = root.file("sound-only.mp4");
-        ASSERT_EQ(demo::makePhoneTake(lessonVideo, soundOnly, take), "");
+        otherTake = keptClip("other.mov", [&](const std::string& path) {
+            demo::TrackRecipe waltz;
+            waltz.style = demo::danceStyle("waltz");
+            waltz.seconds = 6;
+            demo::PhoneTakeRecipe other = take;
+            other.otherMusicWav = root.file("waltz.wav");
+            test::writeWholeFile(other.otherMusicWav,
+                                 demo::wavBytes(demo::makeDanceTrack(waltz).samples, demo::DanceTrack::sampleRate));
+            return demo::makePhoneTake(lessonVideo, path, other);
+        });
+        soundOnly = keptClip("sound-only.mp4", [&](const std::string& path) {
+            demo::PhoneTakeRecipe sound = take;
+            sound.picture = false;
+            return demo::makePhoneTake(lessonVideo, path, sound);
+        });
     }
 
     test::ProgramRun run(QStringList arguments, const test::TempInstallRoot* in = nullptr)
