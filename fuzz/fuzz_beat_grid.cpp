@@ -12,27 +12,10 @@
 
 using namespace kelvo;
 
-namespace {
-
-std::string withoutCarriageReturns(std::string_view bytes)
-{
-    std::string plain;
-    for (const char c : bytes)
-        if (c != '\r')
-            plain += c;
-    return plain;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    LibraryFiles files;
-    files.database = fuzz::scratchFolder() + "wd.ddt";
-    files.scratchCopy = fuzz::scratchFolder() + "wc.ddt";
-    files.scratchList = fuzz::scratchFolder() + "we.ddt";
-    files.mediaFolder = fuzz::scratchFolder();
+    const LibraryFiles files = fuzz::scratchLibrary();
     fuzz::writeFile(files.mediaFolder + "B-2m.beats", input);
 
     const std::optional<StoredBeats> read = beatGridFromBytes(input);
@@ -42,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FUZZ_CHECK(read->state != StoredBeats::State::noGrid);
     // Each value has one spelling: only CR LF line ends differ from what the writer makes.
-    FUZZ_CHECK(beatGridBytes(*read) == withoutCarriageReturns(input));
+    FUZZ_CHECK(beatGridBytes(*read) == fuzz::withoutCarriageReturns(input));
     if (read->state == StoredBeats::State::noSound)
         return 0;
 

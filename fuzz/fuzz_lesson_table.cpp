@@ -29,11 +29,7 @@ int modelTabCount(std::string_view codeField)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    LibraryFiles files;
-    files.database = fuzz::scratchFolder() + "wd.ddt";
-    files.scratchCopy = fuzz::scratchFolder() + "wc.ddt";
-    files.scratchList = fuzz::scratchFolder() + "we.ddt";
-    files.mediaFolder = fuzz::scratchFolder();
+    const LibraryFiles files = fuzz::scratchLibrary();
     fuzz::writeFile(files.database, input);
 
     const LessonTableLoad load = loadLessonTable(files);

@@ -35,11 +35,7 @@ bool endsWithCrLf(std::string_view bytes) { return bytes.size() >= 2 && bytes.su
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    LibraryFiles files;
-    files.database = fuzz::scratchFolder() + "wd.ddt";
-    files.scratchCopy = fuzz::scratchFolder() + "wc.ddt";
-    files.scratchList = fuzz::scratchFolder() + "we.ddt";
-    files.mediaFolder = fuzz::scratchFolder();
+    const LibraryFiles files = fuzz::scratchLibrary();
     fuzz::writeFile(files.mediaFolder + "B-2m.txt", input);
 
     const QString text = notesTextFromBytes(input);

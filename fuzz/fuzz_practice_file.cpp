@@ -29,11 +29,7 @@ bool isPracticeSpeed(double speed)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    LibraryFiles files;
-    files.database = fuzz::scratchFolder() + "wd.ddt";
-    files.scratchCopy = fuzz::scratchFolder() + "wc.ddt";
-    files.scratchList = fuzz::scratchFolder() + "we.ddt";
-    files.mediaFolder = fuzz::scratchFolder();
+    const LibraryFiles files = fuzz::scratchLibrary();
 
     const std::optional<PracticeSettings> read = practiceFromBytes(input);
     const std::optional<std::string> path = practiceFilePath("B-2m", files);

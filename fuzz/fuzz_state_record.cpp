@@ -40,11 +40,7 @@ void writeStateRecordFile(const std::string& path, std::string_view bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    LibraryFiles files;
-    files.database = fuzz::scratchFolder() + "wd.ddt";
-    files.scratchCopy = fuzz::scratchFolder() + "wc.ddt";
-    files.scratchList = fuzz::scratchFolder() + "we.ddt";
-    files.mediaFolder = fuzz::scratchFolder();
+    const LibraryFiles files = fuzz::scratchLibrary();
     writeStateRecordFile(files.database, input);
 
     const LessonRecord state = LessonRecord::fromBytes(input);

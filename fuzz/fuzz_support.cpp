@@ -81,4 +81,23 @@ std::string readFile(const std::string& path)
     return readFileRange(path, 0, static_cast<std::size_t>(fileSize(path)));
 }
 
+LibraryFiles scratchLibrary()
+{
+    LibraryFiles files;
+    files.database = scratchFolder() + "wd.ddt";
+    files.scratchCopy = scratchFolder() + "wc.ddt";
+    files.scratchList = scratchFolder() + "we.ddt";
+    files.mediaFolder = scratchFolder();
+    return files;
+}
+
+std::string withoutCarriageReturns(std::string_view bytes)
+{
+    std::string plain;
+    for (const char c : bytes)
+        if (c != '\r')
+            plain += c;
+    return plain;
+}
+
 }  // namespace kelvo::fuzz

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/library_files.h"
+
 namespace kelvo::fuzz {
 
 [[noreturn]] inline void fail(const char* file, int line, const char* what)
@@ -28,6 +30,14 @@ std::string readFile(const std::string& path);
 std::string readFileRange(const std::string& path, long long offset, std::size_t length);
 
 long long fileSize(const std::string& path);
+
+// A library whose database, scratch files and lesson files all lie in
+// scratchFolder().
+LibraryFiles scratchLibrary();
+
+// The bytes with every CR left out: a file written with CR LF line ends
+// reads as the writer's LF-only bytes.
+std::string withoutCarriageReturns(std::string_view bytes);
 
 }  // namespace kelvo::fuzz
 
