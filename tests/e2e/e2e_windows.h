@@ -32,6 +32,8 @@ std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildPr
 
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);
+// Mean difference per colour channel of two pictures of the same size (0 to 255).
+double meanDifference(const QImage& a, const QImage& b);
 // The on-screen box of a control of a window, in screen pixels, on a window
 // the program draws `scale` times larger than laid out.
 std::optional<QRect> controlBox(E2eSession& session, const std::string& window, const LayoutRow& row, double scale = 1);

@@ -22,19 +22,6 @@ using namespace std::chrono_literals;
 const BuildProfile& profile() { return profileNamed("kelvo1"); }
 const LayoutRow& row(std::string_view name) { return rowNamed(profile().layoutColumn->lessonWindow, name); }
 
-// Mean difference per channel of two pictures of the same size.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
-
 TEST(LessonsCommandOnScreen, AnAddedLessonIsListedShownAndPlayed)
 {
     E2eSession session(profile().screenSize.width, profile().screenSize.height);
