@@ -149,6 +149,7 @@ void MpvTakeVideo::unload()
     nextSeek_.reset();
     observedTime_.reset();
     seekLead_ = 0;
+    averageLag_.reset();
     seeks_ = 0;
     length_ = 0;
     hasFrame_ = false;
@@ -197,6 +198,7 @@ void MpvTakeVideo::playFrom(double seconds, double speed)
     engine_.setNumber(mpv::propSpeed, speed);
     playing_ = true;
     nextSeek_.reset();
+    averageLag_.reset();
     seekTo(seconds + seekLead_);
     engine_.setFlag(mpv::propPause, false);
 }
@@ -210,9 +212,13 @@ void MpvTakeVideo::follow(double seconds, double speed)
             seekTo(seconds);
         return;  // where it lands is judged once it landed
     }
-    const takes::Correction correction =
-        takes::correctionFor(seconds, *observedTime_ - d0_, fps_, speed, seekLead_);
+    // About the last eight frames.
+    constexpr double averaging = 0.125;
+    const double lag = seconds - (*observedTime_ - d0_);
+    averageLag_ = averageLag_ ? *averageLag_ + averaging * (lag - *averageLag_) : lag;
+    const takes::Correction correction = takes::correctionFor(seconds, lag, *averageLag_, fps_, speed, seekLead_);
     if (correction.kind == takes::Correction::seek) {
+        averageLag_.reset();
         seekTo(correction.value);
         return;
     }

@@ -60,6 +60,7 @@ private:
     std::optional<double> nextSeek_;      // asked while a seek was under way
     double seekStartedAt_ = 0;            // steady clock, seconds
     double seekLead_ = 0;                 // how long the last seek took while playing, in take seconds
+    std::optional<double> averageLag_;    // the time due less the time shown, averaged over the last frames
     int seeks_ = 0;
     QImage image_;
     bool hasFrame_ = false;

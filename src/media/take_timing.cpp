@@ -16,16 +16,14 @@ Side sideOf(double takeSeconds, double takeLength)
     return Side::inside;
 }
 
-Correction correctionFor(double due, double shown, double takeFps, double speed, double seekLead)
+Correction correctionFor(double due, double lag, double averageLag, double takeFps, double speed, double seekLead)
 {
     const double frame = 1.0 / std::max(takeFps, 1.0);
-    // In step the frame shown started up to a frame before the time due.
-    const double behind = due - shown - frame / 2;
-    if (std::abs(behind) > seekBeyondSeconds * std::max(speed, 1.0))
+    if (std::abs(lag - frame / 2) > seekBeyondSeconds * std::max(speed, 1.0))
         return {Correction::seek, due + seekLead};
-    if (std::abs(behind) <= frame / 4)
-        return {Correction::speed, speed};
-    const double nudge = std::clamp(behind / catchUpSeconds, -largestNudge, largestNudge);
+    // How far the average lies outside the band of being in step.
+    const double off = averageLag < 0 ? averageLag : averageLag > frame ? averageLag - frame : 0.0;
+    const double nudge = std::clamp(off / catchUpSeconds, -largestNudge, largestNudge);
     return {Correction::speed, speed * (1 + nudge)};
 }
 

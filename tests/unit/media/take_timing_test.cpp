@@ -27,20 +27,21 @@ TEST(TakeTiming, APlayingTakeSeeksWhenFarOffAndOtherwiseCatchesUpByItsSpeed)
     constexpr double fps = 25, frame = 1 / fps;
     const struct {
         const char* name;
-        double due, shown, speed, lead;
+        double lag, averageLag, speed, lead;
         Correction::Kind kind;
         double value;
     } cases[] = {
-        {"in_step_half_a_frame_behind", 2.0, 2.0 - frame / 2, 1, 0, Correction::speed, 1},
-        {"in_step_at_half_speed", 2.0, 2.0 - frame / 2, 0.5, 0, Correction::speed, 0.5},
-        {"a_frame_behind_runs_faster", 2.0, 2.0 - frame / 2 - frame, 1, 0, Correction::speed, 1.08},
-        {"a_frame_ahead_runs_slower", 2.0, 2.0 - frame / 2 + frame, 0.5, 0, Correction::speed, 0.5 * 0.92},
-        {"never_more_than_a_tenth_off", 2.0, 1.6, 1, 0, Correction::speed, 1.1},
-        {"a_jump_seeks_ahead_by_the_seeks_own_time", 2.0, 9.0, 1, 0.12, Correction::seek, 2.12},
-        {"a_loops_turn_seeks_back", 1.0, 3.0, 0.8, 0, Correction::seek, 1.0},
+        {"on_the_frame_due", 0, 0, 1, 0, Correction::speed, 1},
+        {"late_report_of_the_take_alone_moves_nothing", 1.5 * frame, 0.2 * frame, 1, 0, Correction::speed, 1},
+        {"in_step_at_half_speed", frame / 2, frame / 2, 0.5, 0, Correction::speed, 0.5},
+        {"a_frame_behind_on_average_runs_faster", 2 * frame, 2 * frame, 1, 0, Correction::speed, 1.08},
+        {"a_frame_ahead_on_average_runs_slower", -frame, -frame, 0.5, 0, Correction::speed, 0.5 * 0.92},
+        {"never_more_than_a_tenth_off", 0.4, 0.4, 1, 0, Correction::speed, 1.1},
+        {"a_jump_seeks_ahead_by_the_seeks_own_time", -7.0, 0, 1, 0.12, Correction::seek, 2.12},
+        {"a_loops_turn_seeks_back", -2.0, 0, 0.8, 0, Correction::seek, 2.0},
     };
     for (const auto& c : cases) {
-        const Correction got = takes::correctionFor(c.due, c.shown, fps, c.speed, c.lead);
+        const Correction got = takes::correctionFor(2.0, c.lag, c.averageLag, fps, c.speed, c.lead);
         EXPECT_EQ(got.kind, c.kind) << c.name;
         EXPECT_NEAR(got.value, c.value, 1e-9) << c.name;
     }
