@@ -29,11 +29,11 @@ const KeySheet::Rows& keyRows()
         {QStringLiteral("L"), QStringLiteral("Loop: start A here, then end B here, then loop off")},
         {QStringLiteral("K"), QStringLiteral("Counts over the video on / off (loops then run in whole cycles)")},
         {QStringLiteral("T"), QStringLiteral("Tap the beat: four taps or more, the first on a 1")},
-        {QStringLiteral("Y"), QStringLiteral("Your take: side by side, as a ghost over the lesson, off")},
-        {QStringLiteral("< / >"), QStringLiteral("Your take one frame earlier / later against the lesson")},
+        // One row for both, so that the sheet still fits the smallest build's video area.
+        {QStringLiteral("Y, < / >"), QStringLiteral("Your take's view; a frame back / on")},
         {QStringLiteral("? or F1"), QStringLiteral("This sheet")},
         {QStringLiteral("Up, Down, Home, End"), QStringLiteral("Move in the lesson list; a letter jumps to its level")},
-        {QStringLiteral("Right-click the video"), QStringLiteral("The practice tools, your takes, and resuming where you left off")},
+        {QStringLiteral("Right-click the video"), QStringLiteral("The practice tools, and resuming where you left off")},
     };
     return rows;
 }
