@@ -151,6 +151,31 @@ TEST_F(TakeViewMedia, StepsPlayAndSlowMotionMoveBothPicturesOnTheLessonsClock)
     ASSERT_TRUE(settlesInStep());
 }
 
+TEST_F(TakeViewMedia, MMirrorsBothPicturesEachInItsHalf)
+{
+    for (int frame = 1; frame <= 3; ++frame) {
+        window->stepOneFrame(+1);
+        ASSERT_TRUE(settlesInStep(frame));
+    }
+    window->toggleMirror();
+    // Each half flipped back reads its frame again: each picture is mirrored
+    // within its own half, and the halves stay where they were.
+    const auto flippedBack = [&] {
+        const QImage picture = window->grab(window->videoArea()).toImage();
+        const int half = picture.width() / 2;
+        return Shown{frameNumberIn(picture.copy(0, 0, half, picture.height()).mirrored(true, false), lessonFrame),
+                     frameNumberIn(picture.copy(half, 0, picture.width() - half, picture.height()).mirrored(true, false),
+                                   takeSize)};
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const Shown now = flippedBack();
+        return now.lesson == 3 && now.take == 3 + offsetFrames;
+    }, 3000));
+    const Shown unflipped = shown();
+    EXPECT_NE(unflipped.lesson, std::optional<int>(3));
+    EXPECT_NE(unflipped.take, std::optional<int>(3 + offsetFrames));
+}
+
 TEST_F(TakeViewMedia, FullScreenShowsTheSameViewOverTheWholeScreen)
 {
     ASSERT_TRUE(settlesInStep());
