@@ -35,6 +35,7 @@ MpvTakeVideo::MpvTakeVideo(QObject* parent)
           {
               {mpv::optVideoOutput, mpv::renderToMemory},
               {mpv::optKeepOpen, mpv::yes},
+              {mpv::optHrSeekDemuxerOffset, "1"},
               {mpv::optVideoRotate, mpv::no},
               {mpv::optCache, mpv::yes},
               {mpv::optDemuxerMaxBytes, mpv::wholeLessonBytes},
@@ -70,6 +71,11 @@ void MpvTakeVideo::handleEvent(const mpv_event& event)
     case MPV_EVENT_FILE_LOADED:
         if (const char* filter = uprightFilter(engine_.number(mpv::propVideoRotation)); *filter)
             engine_.setText(mpv::fileVideoFilters, filter);
+        // As for lessons: exact seeks in MPEG streams start reading a second
+        // early, in files with an index they do not.
+        if (const QByteArray format = engine_.text(mpv::propFileFormat);
+            format != mpv::mpegProgramStream && format != mpv::mpegTransportStream)
+            engine_.setText(mpv::fileHrSeekDemuxerOffset, "0");
         loaded_ = true;
         break;
     case MPV_EVENT_END_FILE:
