@@ -5,7 +5,10 @@
 // against the same two files played side by side by two mpv command-line
 // players (--vo=x11, each in a window of half the area). Also the take's
 // distance from its due frame, read from its engine's clock at each frame
-// the lesson shows.
+// the lesson shows. Then the same filmed from the screen with ffmpeg's
+// x11grab at 50 pictures a second: the frames of either video never seen
+// between the first and the last seen, and the pictures in which the take's
+// frame is not the lesson's plus the offset within one frame.
 //
 //   kelvo_take_view_bench            prints one line of figures per speed (1x, 0.5x)
 #include <sys/resource.h>
@@ -32,6 +35,7 @@
 #include "media/mpv_take_video.h"
 #include "media/mpv_video.h"
 #include "player/take_stage.h"
+#include "support/frame_number.h"
 
 namespace {
 
@@ -42,6 +46,10 @@ constexpr int warmUpMs = 1500;
 constexpr double playSeconds = 10;
 constexpr double fileSeconds = 16;
 constexpr long offsetMs = 400;
+constexpr int offsetFrames = 10;
+constexpr int filmRate = 50;
+constexpr double filmSeconds = 6;
+constexpr int filmWidth = 704;
 
 void runEvents(int ms)
 {
@@ -77,7 +85,61 @@ struct Figures {
     std::vector<double> offFrames;  // the take's distance from due, in frames, at each lesson frame
 };
 
-Figures playSideBySide(const QString& lesson, const QString& take, double speed)
+struct Film {
+    int lessonSeen = 0, lessonSpan = 0, takeSeen = 0, takeSpan = 0;
+    int pictures = 0, read = 0, offByMore = 0;
+};
+
+// Films the window's video area while the event loop runs on.
+std::optional<Film> filmArea(const QWidget& area)
+{
+    const QPoint at = area.mapToGlobal(QPoint(0, 0));
+    const int height = area.height() * filmWidth / area.width();
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-nostdin", "-f", "x11grab", "-framerate",
+                  QString::number(filmRate), "-video_size", QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
+                  "-i", QStringLiteral("%1+%2,%3").arg(qEnvironmentVariable("DISPLAY")).arg(at.x()).arg(at.y()), "-t",
+                  QString::number(filmSeconds), "-vf", QStringLiteral("scale=%1:%2").arg(filmWidth).arg(height), "-f",
+                  "rawvideo", "-pix_fmt", "rgb24", "-"});
+    if (!ffmpeg.waitForStarted(5000))
+        return std::nullopt;
+    QByteArray bytes;
+    QObject::connect(&ffmpeg, &QProcess::readyReadStandardOutput, [&] { bytes += ffmpeg.readAllStandardOutput(); });
+    runEvents(int(filmSeconds * 1000) + 1500);
+    ffmpeg.waitForFinished(20000);
+    bytes += ffmpeg.readAllStandardOutput();
+    const std::size_t pictureBytes = std::size_t(filmWidth) * std::size_t(height) * 3;
+    Film film;
+    std::vector<int> lessons, takes;
+    for (std::size_t offset = 0; offset + pictureBytes <= std::size_t(bytes.size()); offset += pictureBytes) {
+        const QImage picture(reinterpret_cast<const uchar*>(bytes.constData() + offset), filmWidth, height,
+                             filmWidth * 3, QImage::Format_RGB888);
+        ++film.pictures;
+        const int half = filmWidth / 2;
+        const auto lesson = test::frameNumberIn(picture.copy(0, 0, half, height), QSize(1920, 1080));
+        const auto take = test::frameNumberIn(picture.copy(half, 0, filmWidth - half, height), QSize(1920, 1080));
+        if (!lesson || !take)
+            continue;
+        ++film.read;
+        lessons.push_back(*lesson);
+        takes.push_back(*take);
+        if (std::abs(*take - *lesson - offsetFrames) > 1)
+            ++film.offByMore;
+    }
+    const auto seen = [](std::vector<int> numbers, int& distinct, int& span) {
+        if (numbers.empty())
+            return;
+        std::sort(numbers.begin(), numbers.end());
+        span = numbers.back() - numbers.front() + 1;
+        distinct = int(std::unique(numbers.begin(), numbers.end()) - numbers.begin());
+    };
+    seen(lessons, film.lessonSeen, film.lessonSpan);
+    seen(takes, film.takeSeen, film.takeSpan);
+    return film;
+}
+
+Figures playSideBySide(const QString& lesson, const QString& take, double speed, std::optional<Film>* film = nullptr)
 {
     Figures figures;
     figures.speed = speed;
@@ -118,6 +180,11 @@ Figures playSideBySide(const QString& lesson, const QString& take, double speed)
     video.setPracticeSpeed(speed);
     video.play();
     runEvents(warmUpMs);
+    if (film) {
+        *film = filmArea(*video.container());
+        video.pause();
+        return figures;
+    }
     measuring = true;
     const double before = cpuSeconds();
     const int lessonBefore = video.framesRendered();
@@ -222,6 +289,18 @@ int main(int argc, char** argv)
             std::printf(", two mpv processes %.2f s, ratio %.2f\n", *theirs, ours.ourCpu / *theirs);
         else
             std::printf(", no mpv command-line player to compare\n");
+        std::optional<Film> film;
+        playSideBySide(lesson, take, speed, &film);
+        if (!film) {
+            std::printf("%.1fx filmed: ffmpeg could not film the screen\n", speed);
+            continue;
+        }
+        const auto missed = [](int seen, int span) { return span > 0 ? 100.0 * (span - seen) / span : 100.0; };
+        std::printf("%.1fx filmed %.0f s at %d/s: %d pictures, %d read; lesson %d of %d frames seen (missed %.1f %%), "
+                    "take %d of %d (missed %.1f %%); pictures with the take more than a frame off: %d\n",
+                    speed, filmSeconds, filmRate, film->pictures, film->read, film->lessonSeen, film->lessonSpan,
+                    missed(film->lessonSeen, film->lessonSpan), film->takeSeen, film->takeSpan,
+                    missed(film->takeSeen, film->takeSpan), film->offByMore);
     }
     if (xvfb) {
         xvfb->kill();
