@@ -273,8 +273,12 @@ QString frmSpell::takeBadgeText() const
 {
     if (!addingTakeCode_.empty() && addingTakeCode_ == practiceSession_.code())
         return liningUpText;
-    if (practice().takeView == TakeView::alone || !shownTake())
+    const LessonTake* take = shownTake();
+    if (practice().takeView == TakeView::alone || !take)
         return {};
+    // Until it is lined up by hand, a take the music did not line up says so.
+    if (!take->linedUp && !take->shiftedByHand)
+        return notLinedUpText;
     return viewName(practice().takeView);
 }
 

@@ -225,6 +225,7 @@ TEST(TakeView, LessAndGreaterShiftTheTakeOneFrameAndTheShiftIsKeptAtOnce)
 {
     TakeWindow w({{1, 3000, true, ""}, {2, 0, false, ""}});
     w.key(Qt::Key_Y);
+    EXPECT_EQ(w.p.w().takeBadgeText(), QStringLiteral("Could not line up by the music: use < and >"));
     w.key(Qt::Key_Greater);
     w.key(Qt::Key_Greater);
     w.key(Qt::Key_Less);
@@ -232,6 +233,7 @@ TEST(TakeView, LessAndGreaterShiftTheTakeOneFrameAndTheShiftIsKeptAtOnce)
     EXPECT_EQ(w.takesKept(), "kelvo takes 1\n1\t3.000\tmusic\t" + w.code + ".take1.mp4\n2\t0.040\thand\t" + w.code +
                                  ".take2.mp4\n");
     EXPECT_EQ(w.stage().offsetMs(), 40);
+    EXPECT_EQ(w.p.w().takeBadgeText(), QStringLiteral("Side by side")) << "lined up by hand now";
     w.p.video().setPositionValue(50);
     EXPECT_EQ(w.take().calls().back(), "showAt(1.04)");
     EXPECT_EQ(readTakesFile(w.code)[1].offsetMs, 40);
