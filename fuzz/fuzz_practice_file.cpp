@@ -11,6 +11,7 @@
 
 #include "fuzz_support.h"
 #include "library/practice_file.h"
+#include "library/take_file.h"
 
 using namespace kelvo;
 
@@ -52,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (read->leftAtMs)
         FUZZ_CHECK(*read->leftAtMs >= 0);
+    if (read->take)
+        FUZZ_CHECK(*read->take >= 1 && *read->take <= mostTakeNumber);
     // Written back, the settings read the same; what practiceBytes writes
     // reads back to itself byte for byte.
     const std::string written = practiceBytes(*read);

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(take.number > previous && take.number <= mostTakeNumber);
         previous = take.number;
         FUZZ_CHECK(std::labs(take.offsetMs) <= largestTakeOffsetMs);
-        FUZZ_CHECK(take.linedUp || take.offsetMs == 0);
+        FUZZ_CHECK(take.linedUp || take.shiftedByHand || take.offsetMs == 0);
+        FUZZ_CHECK(!(take.linedUp && take.shiftedByHand));
         FUZZ_CHECK(takeNumberOf(take.fileName, "B-9") == take.number);
         // A take's name is never the lesson's own video nor another lesson's ("B-9" has no dot after it).
         FUZZ_CHECK(take.fileName.rfind("B-9.take", 0) == 0);

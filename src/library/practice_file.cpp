@@ -10,6 +10,7 @@
 #include "library/lesson_deletion.h"
 #include "library/lesson_files.h"
 #include "library/small_file.h"
+#include "library/take_file.h"
 
 namespace kelvo {
 
@@ -79,6 +80,10 @@ std::string practiceBytes(const PracticeSettings& settings)
         bytes += "count-in no\n";
     if (settings.leftAtMs)
         bytes += "left " + std::to_string(*settings.leftAtMs) + "\n";
+    if (settings.takeView != TakeView::alone)
+        bytes += settings.takeView == TakeView::ghost ? "view ghost\n" : "view side\n";
+    if (settings.take)
+        bytes += "take " + std::to_string(*settings.take) + "\n";
     return bytes;
 }
 
@@ -119,6 +124,13 @@ std::optional<PracticeSettings> practiceFromBytes(std::string_view bytes)
         } else if ((name == "counts" || name == "count-in") && words.size() == 2 &&
                    (words[1] == "yes" || words[1] == "no")) {
             (name == "counts" ? settings.counts : settings.countIn) = words[1] == "yes";
+        } else if (name == "view" && words.size() == 2 && (words[1] == "side" || words[1] == "ghost")) {
+            settings.takeView = words[1] == "side" ? TakeView::sideBySide : TakeView::ghost;
+        } else if (name == "take" && words.size() == 2) {
+            const auto number = readMilliseconds(words[1]);
+            if (!number || *number < 1 || *number > mostTakeNumber || std::to_string(*number) != words[1])
+                return std::nullopt;
+            settings.take = static_cast<int>(*number);
         } else if (name == "left" && words.size() == 2) {
             settings.leftAtMs = readMilliseconds(words[1]);
             if (!settings.leftAtMs)

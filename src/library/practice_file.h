@@ -14,9 +14,14 @@
 //     counts yes
 //     count-in no
 //     left 83040
+//     view side
+//     take 2
 // Times are whole milliseconds from the video's first frame. Mirror and
 // speed are always written; loop and left only when set, counts only when
-// on and count-in only when off (its default is on). A missing file, or
+// on and count-in only when off (its default is on); view (a take beside
+// the lesson, "side", or over it, "ghost") only when a take is shown, take
+// (the number of the take shown) only when one was picked, the last added
+// being shown otherwise. A missing file, or
 // one that does not read exactly so, means nothing is saved. Written through
 // the atomic replace; the tools of "A-0" are never kept.
 #include <optional>
@@ -38,6 +43,10 @@ struct PracticeLoop {
     bool operator==(const PracticeLoop&) const = default;
 };
 
+// How a student's take shows with the lesson: not at all, beside it, or laid
+// over it at half strength.
+enum class TakeView { alone, sideBySide, ghost };
+
 struct PracticeSettings {
     bool mirrored = false;
     double speed = normalPracticeSpeed;
@@ -45,12 +54,15 @@ struct PracticeSettings {
     std::optional<long> leftAtMs;  // where the lesson was left partway
     bool counts = false;   // the count shown over the video (K)
     bool countIn = true;   // with counts on: the last counts of a cycle before each loop turn and play from a pause
+    TakeView takeView = TakeView::alone;  // Y
+    std::optional<int> take;              // the take picked from the menu; none: the last added
 
     // True while any tool is on or away from its default (the position left
     // at is no tool).
     bool toolsOn() const
     {
-        return mirrored || speed != normalPracticeSpeed || loop.has_value() || counts || !countIn;
+        return mirrored || speed != normalPracticeSpeed || loop.has_value() || counts || !countIn ||
+               takeView != TakeView::alone || take.has_value();
     }
     bool operator==(const PracticeSettings&) const = default;
 };

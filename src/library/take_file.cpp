@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view formatLine = "kelvo takes 1";
 constexpr std::string_view foundWord = "music";
 constexpr std::string_view notFoundWord = "none";
+constexpr std::string_view byHandWord = "hand";
 constexpr std::string_view takeInfix = ".take";
 // A line is well under 100 bytes: a bigger file is no list.
 constexpr qint64 largestFile = 1 << 20;
@@ -98,8 +99,10 @@ std::string takesBytes(const std::vector<LessonTake>& takes)
     std::string bytes(formatLine);
     bytes += '\n';
     for (const LessonTake& take : takes) {
-        bytes += std::to_string(take.number) + '\t' + secondsText(take.linedUp ? take.offsetMs : 0) + '\t';
-        bytes += std::string(take.linedUp ? foundWord : notFoundWord) + '\t' + take.fileName + '\n';
+        const bool hasOffset = take.linedUp || take.shiftedByHand;
+        bytes += std::to_string(take.number) + '\t' + secondsText(hasOffset ? take.offsetMs : 0) + '\t';
+        const std::string_view how = take.shiftedByHand ? byHandWord : take.linedUp ? foundWord : notFoundWord;
+        bytes += std::string(how) + '\t' + take.fileName + '\n';
     }
     return bytes;
 }
@@ -137,6 +140,8 @@ std::optional<std::vector<LessonTake>> takesFromBytes(std::string_view bytes, st
         take.offsetMs = *offset;
         if (fields[2] == foundWord)
             take.linedUp = true;
+        else if (fields[2] == byHandWord)
+            take.shiftedByHand = true;
         else if (fields[2] != notFoundWord || *offset != 0)
             return std::nullopt;
         if (takeNumberOf(fields[3], lessonMediaName) != take.number)

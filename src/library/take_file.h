@@ -11,8 +11,9 @@
 // then one line per take, ascending by N, four fields apart by a TAB: N, the
 // offset in seconds with three decimals (the take shows the lesson's moment
 // t at its own time t + offset), "music" when the offset was found from the
-// two sound tracks or "none" when they did not line up (offset 0), and the
-// take's file name in av/:
+// two sound tracks, "none" when they did not line up (offset 0) or "hand"
+// when the offset was shifted by hand since (< and > in the lesson window),
+// and the take's file name in av/:
 //     kelvo takes 1
 //     1	3.000	music	B-9.take1.mp4
 //     2	0.000	none	B-9.take2.mov
@@ -38,6 +39,7 @@ struct LessonTake {
     long offsetMs = 0;        // the take shows the lesson's moment t at its own t + offset
     bool linedUp = false;     // found from the sound; false: offset 0, not lined up
     std::string fileName;     // in av/: <media name>.take<N><video extension>
+    bool shiftedByHand = false;  // the offset was shifted by hand since: written "hand", read back not linedUp
     bool operator==(const LessonTake&) const = default;
 };
 

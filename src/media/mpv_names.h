@@ -44,6 +44,8 @@ inline constexpr const char* propAbLoopA = "ab-loop-a";
 inline constexpr const char* propAbLoopB = "ab-loop-b";
 inline constexpr const char* propAudioPts = "audio-pts";
 inline constexpr const char* propVideoRotation = "current-tracks/video/demux-rotation";
+inline constexpr const char* propDisplayWidth = "dwidth";    // the picture as shown, after filters
+inline constexpr const char* propDisplayHeight = "dheight";
 // Options for the loaded file only: they go back to the engine's own with the next file.
 inline constexpr const char* fileVideoFilters = "file-local-options/vf";
 inline constexpr const char* fileHrSeekDemuxerOffset = "file-local-options/hr-seek-demuxer-offset";

@@ -90,6 +90,18 @@ void MpvPicture::setMirrored(bool on)
         fullScreen_->setMirrored(on);
 }
 
+void MpvPicture::setPictureArea(const QRectF& part)
+{
+    if (part == area_)
+        return;
+    area_ = part;
+    if (surface_)
+        surface_->setPictureArea(part);
+    if (fullScreen_)
+        fullScreen_->setPictureArea(part);
+    redraw();
+}
+
 void MpvPicture::showFullScreen()
 {
     if (!fullScreen_) {
@@ -99,6 +111,7 @@ void MpvPicture::showFullScreen()
         connect(fullScreen_, &MpvVideoSurface::resized, this, &MpvPicture::redraw);
         connect(fullScreen_, &MpvVideoSurface::escapePressed, this, &MpvPicture::escapePressed);
         fullScreen_->setMirrored(mirrored_);
+        fullScreen_->setPictureArea(area_);
     }
     // Keys other than Esc go on to the window the picture left.
     fullScreen_->setKeyTarget(surface_ ? surface_->window() : nullptr);

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 class QWidget;
 
@@ -40,6 +41,9 @@ public:
     void hideFullScreen();
     // Both surfaces draw the picture flipped left to right.
     void setMirrored(bool on);
+    // Both surfaces fit the picture into this part of themselves (fractions).
+    void setPictureArea(const QRectF& part);
+    QRectF pictureArea() const { return area_; }
 
 signals:
     void escapePressed();  // Esc in the full-screen window
@@ -55,6 +59,7 @@ private:
     MpvVideoSurface* fullScreen_ = nullptr;  // made on first use
     int framesRendered_ = 0;
     bool mirrored_ = false;
+    QRectF area_{0, 0, 1, 1};
 };
 
 }  // namespace kelvo

@@ -13,6 +13,7 @@
 
 #include "media/frame_arithmetic.h"
 #include "media/mpv_names.h"
+#include "media/upright_filter.h"
 
 namespace kelvo {
 
@@ -36,19 +37,6 @@ constexpr int stepTimeoutMs = 1000;
 
 // Two times of the engine that name the same frame.
 bool sameTime(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-// The video filter that turns a picture stored turned by `degrees` (the
-// engine's clockwise rotation a file asks for) upright; empty for none. The
-// software renderer cannot turn pictures itself.
-const char* uprightFilter(std::optional<double> degrees)
-{
-    switch ((degrees ? int(std::lround(*degrees)) % 360 + 360 : 0) % 360) {
-    case 90: return "lavfi=[transpose=clock]";
-    case 180: return "lavfi=[hflip,vflip]";
-    case 270: return "lavfi=[transpose=cclock]";
-    default: return "";
-    }
-}
 
 }  // namespace
 

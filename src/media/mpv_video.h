@@ -70,6 +70,8 @@ public:
     int containerHeightTwips() const override { return kept_.heightTwips; }
     void setMirrored(bool on) override;
     bool mirrored() const override { return mirrored_; }
+    void setPictureArea(const QRectF& part) override { picture_.setPictureArea(part); }
+    QRectF pictureArea() const override { return picture_.pictureArea(); }
     void setPracticeSpeed(double speed) override;
     double practiceSpeed() const override { return practiceSpeed_; }
     void setLoop(double aUnits, double bUnits) override;

@@ -42,7 +42,33 @@ MpvVideoSurface::Target MpvVideoSurface::target()
         image_.fill(Qt::black);
         hasFrame_ = false;
     }
-    return {buffer_.get(), std::size_t(image_.bytesPerLine()), width, height};
+    if (area_ == QRectF(0, 0, 1, 1))
+        return {buffer_.get(), std::size_t(image_.bytesPerLine()), width, height};
+    const QRect part = areaIn(image_.size());
+    if (part.isEmpty())
+        return {};
+    return {buffer_.get() + std::size_t(part.y()) * std::size_t(image_.bytesPerLine()) + std::size_t(part.x()) * 4,
+            std::size_t(image_.bytesPerLine()), part.width(), part.height()};
+}
+
+QRect MpvVideoSurface::areaIn(QSize box) const
+{
+    return QRectF(area_.x() * box.width(), area_.y() * box.height(), area_.width() * box.width(),
+                  area_.height() * box.height())
+        .toAlignedRect()
+        .intersected(QRect(QPoint(0, 0), box));
+}
+
+void MpvVideoSurface::setPictureArea(const QRectF& part)
+{
+    if (part == area_)
+        return;
+    area_ = part;
+    // What was drawn outside the new part goes.
+    if (!image_.isNull())
+        image_.fill(Qt::black);
+    hasFrame_ = false;
+    update();
 }
 
 void MpvVideoSurface::frameRendered()
@@ -70,6 +96,18 @@ void MpvVideoSurface::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (!hasFrame_ || image_.isNull()) {
         painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (area_ != QRectF(0, 0, 1, 1)) {
+        // The part alone, flipped about its own middle when mirrored; the
+        // rest of the buffer is black.
+        const QRect part = areaIn(size());
+        painter.fillRect(rect(), Qt::black);
+        if (mirrored_) {
+            painter.translate(2 * part.x() + part.width(), 0);
+            painter.scale(-1, 1);
+        }
+        painter.drawImage(part, image_, areaIn(image_.size()));
         return;
     }
     if (mirrored_) {

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 namespace kelvo {
@@ -36,6 +37,9 @@ public:
     // other way round, so nothing is decoded or rendered again.
     void setMirrored(bool on);
     bool mirrored() const { return mirrored_; }
+    // The renderer draws into this part of the widget (fractions of its
+    // size); the rest stays black. The mirror flips within the part.
+    void setPictureArea(const QRectF& part);
     // The widget that gets the keys this one does not take (none: they go
     // the usual way, to the parents).
     void setKeyTarget(QWidget* target) { keyTarget_ = target; }
@@ -50,6 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The part in pixels of a box of this size.
+    QRect areaIn(QSize box) const;
+
     struct FreeBuffer {
         void operator()(unsigned char* p) const;
     };
@@ -57,6 +64,7 @@ private:
     QImage image_;  // wraps buffer_
     bool hasFrame_ = false;
     bool mirrored_ = false;
+    QRectF area_{0, 0, 1, 1};
     QPointer<QWidget> keyTarget_;
 };
 

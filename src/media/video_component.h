@@ -3,6 +3,7 @@
 // the events the window uses. MpvVideo plays real files on libmpv;
 // ScriptedVideo stands in for it in widget tests.
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 class QWidget;
@@ -97,6 +98,14 @@ public:
     // every frame; the frame shown and the position stay. Holds across loads.
     virtual void setMirrored(bool on) = 0;
     virtual bool mirrored() const = 0;
+
+    // The part of the picture's box the video is fitted into, as fractions of
+    // the box (the whole box, QRectF(0, 0, 1, 1), until set): side by side
+    // with a take it is the left half, and the rest of the box shows black.
+    // The mirror flips the picture within its part. Holds across loads and
+    // in full screen.
+    virtual void setPictureArea(const QRectF& part) = 0;
+    virtual QRectF pictureArea() const = 0;
 
     // The speed of playback, 1.0 normal, with the sound's pitch kept; held
     // between minPracticeSpeed and maxPracticeSpeed. Positions set while the

@@ -18,6 +18,9 @@
 //                                 the beat on a thread of its own, loops in whole cycles, the count-in
 //   lesson_counts.h/.cpp          the current lesson's beat grid, its changes by hand and taps (no window, no video)
 //   count_display.h/.cpp          the count drawn on the video's overlay
+//   lesson_window_takes.cpp       a student's takes: "Compare with my take…", the view (Y), the shift (< >),
+//                                 the take shown, removing it; the take following the lesson's clock
+//   take_stage.h/.cpp             the take drawn on the video's overlay, side by side or as a ghost
 //   lesson_window_face.h          the narrow face the desktop sees: status, lesson, six buttons, position and
 //                                 moves, practice speed, `changed`, `positionJumped`
 //   lesson_window_remote.h/.cpp   the window's face: what it reads of the window, the handlers its buttons run
@@ -45,6 +48,7 @@
 #include "library/lesson_record.h"
 #include "library/lesson_table.h"
 #include "library/practice_file.h"
+#include "library/take_file.h"
 #include "player/lesson_counts.h"
 #include "player/practice_session.h"
 
@@ -65,6 +69,9 @@ class LessonWindowRemote;
 struct LessonAddSteps;
 struct LessonPackSteps;
 class LibraryFollower;
+class TakeStage;
+class TakeVideo;
+struct TakeAdding;
 class VideoComponent;
 class WindowControls;
 class WindowLabel;
@@ -284,6 +291,25 @@ public:
     CountDisplay* countDisplay = nullptr;
     QTimer* countInTimer = nullptr;
 
+    // ---- takes (lesson_window_takes.cpp) ----
+    void takeViewKey();                 // Y: the lesson alone, side by side, ghost, alone again
+    void setTakeView(TakeView view);
+    void shiftTake(int frames);         // < (-1) and > (+1): kept in the alignment file
+    void pickTake(int number);          // the take shown, of several
+    void removeShownTake();
+    void CompareWithTake_Click();       // the menu's "Compare with my take…"
+    void addTakeFile(const QString& video);  // added and lined up on a thread of its own
+    bool addingTake() const { return !addingTakeCode_.empty(); }
+    const std::vector<LessonTake>& lessonTakes() const { return takes_; }
+    const LessonTake* shownTake() const;
+    void fillTakesMenu(QMenu& menu);
+    QString takeBadgeText() const;
+    // The file dialog of "Compare with my take…" and the take's engine;
+    // tests put their own in place.
+    void setChooseTakeFile(std::function<QString()> choose) { chooseTakeFile_ = std::move(choose); }
+    void setTakeMaker(std::function<std::unique_ptr<TakeVideo>()> maker) { takeMaker_ = std::move(maker); }
+    TakeStage* takeStage = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -326,6 +352,14 @@ private:
     void restorePractice();
     void armPractice();
     void showPracticeBadge();
+    // Takes: made with the practice tools; the lesson's takes read with its
+    // tools; shown once its video is loaded; the take follows the video.
+    void createTakeTools();
+    void openTakes();
+    void showTake();
+    void takesFollow();
+    QString takePath() const;
+    void takeAdded(const std::string& code, const TakeAdding& adding);
     // Counts: made with the practice tools; the lesson's grid read with its
     // tools; the display follows the position shown.
     void createCountTools();
@@ -356,6 +390,10 @@ private:
     std::size_t countInNext_ = 0;
     double lastCountUnits_ = 0;        // the position shown last, to tell a loop's turn
     std::function<void(bool)> countInClick_;
+    std::vector<LessonTake> takes_;    // the current lesson's, ascending by number
+    std::string addingTakeCode_;       // the lesson a take is being added to; "" while none is
+    std::function<std::unique_ptr<TakeVideo>()> takeMaker_;
+    std::function<QString()> chooseTakeFile_;
     std::function<QStringList()> chooseLessonFiles_;
     std::unique_ptr<LessonAddSteps> lessonAddSteps_;
     std::unique_ptr<LessonPackSteps> lessonPackSteps_;

@@ -29,6 +29,8 @@ const KeySheet::Rows& keyRows()
         {QStringLiteral("L"), QStringLiteral("Loop: start A here, then end B here, then loop off")},
         {QStringLiteral("K"), QStringLiteral("Counts over the video on / off (loops then run in whole cycles)")},
         {QStringLiteral("T"), QStringLiteral("Tap the beat: four taps or more, the first on a 1")},
+        // One row for both, so that the sheet still fits the smallest build's video area.
+        {QStringLiteral("Y, < / >"), QStringLiteral("Your take's view; a frame back / on")},
         {QStringLiteral("? or F1"), QStringLiteral("This sheet")},
         {QStringLiteral("Up, Down, Home, End"), QStringLiteral("Move in the lesson list; a letter jumps to its level")},
         {QStringLiteral("Right-click the video"), QStringLiteral("The practice tools, and resuming where you left off")},
@@ -94,6 +96,9 @@ bool frmSpell::windowKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_L: loopKey(); return true;
     case Qt::Key_K: countsKey(); return true;
     case Qt::Key_T: tapKey(); return true;
+    case Qt::Key_Y: takeViewKey(); return true;
+    case Qt::Key_Less: shiftTake(-1); return true;
+    case Qt::Key_Greater: shiftTake(+1); return true;
     case Qt::Key_Question:
     case Qt::Key_F1: showKeySheet(); return true;
     default: return false;

@@ -19,6 +19,7 @@
 #include "player/lesson_window.h"
 #include "player/lesson_window_remote.h"
 #include "player/playback_steps.h"
+#include "player/take_stage.h"
 #include "ui/corner_badge.h"
 #include "ui/lesson_list_box.h"
 #include "ui/screen_reader.h"
@@ -58,6 +59,7 @@ void frmSpell::createPracticeTools()
 {
     // On the video's overlay: over the video area's corner in the window,
     // over the screen's in full screen.
+    createTakeTools();
     practiceBadge = new CornerBadge(QStringLiteral("practiceBadge"), MediaPlayer1->overlay());
     createCountTools();
     List1->installEventFilter(this);
@@ -88,6 +90,7 @@ void frmSpell::restorePractice()
     showPracticeBadge();
     remote_->lookAgain();  // the lesson's own speed
     showCounts();
+    openTakes();
 }
 
 // A video of the current lesson has just loaded.
@@ -105,6 +108,7 @@ void frmSpell::armPractice()
     lastCountUnits_ = MediaPlayer1->position();
     showPracticeBadge();
     showCounts();
+    showTake();
 }
 
 // The current lesson is about to be stopped or left: where it was is kept,
@@ -131,6 +135,8 @@ QString frmSpell::practiceBadgeText() const
                      .arg(minutesSecondsTenths(frames::millisecondsOfUnits(*a, MediaPlayer1->framesPerSecond())));
     if (practice.counts)
         parts << QStringLiteral("Counts");
+    if (const QString take = takeBadgeText(); !take.isEmpty())
+        parts << take;
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -141,6 +147,7 @@ void frmSpell::toggleMirror()
 {
     const bool mirrored = practiceSession_.toggleMirror();
     MediaPlayer1->setMirrored(mirrored);
+    takeStage->setMirrored(mirrored);
     showPracticeBadge();
     announceToScreenReaders(*this, mirrored ? QStringLiteral("Mirrored") : QStringLiteral("Mirror off"));
 }
@@ -258,6 +265,8 @@ void frmSpell::fillPracticeMenu(QMenu& menu)
     }
     menu.addSeparator();
     fillCountsMenu(menu);
+    menu.addSeparator();
+    fillTakesMenu(menu);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Keys\t?"), this, &frmSpell::showKeySheet);
 }

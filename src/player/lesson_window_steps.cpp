@@ -49,6 +49,7 @@ void frmSpell::releaseVideo()
     for (const int feature : VideoComponent::featuresOffAtUnload)
         MediaPlayer1->setFeature(feature, false);
     showCounts();
+    showTake();
 }
 
 }  // namespace kelvo

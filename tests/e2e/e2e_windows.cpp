@@ -30,7 +30,8 @@ const LayoutRow& rowNamed(const std::vector<LayoutRow>& table, std::string_view 
     throw std::out_of_range(std::string(name));
 }
 
-std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile)
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile,
+                                              const std::function<void()>& prepare)
 {
     demo::DemoOptions options;
     options.lessons = {{1, "D-4", "Filmed in HD", 8, "", demo::LessonForm::hd}};
@@ -38,6 +39,8 @@ std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildPr
     options.startFlag = "1";
     if (!demo::writeDemoLibrary(session.root().path(), options))
         return std::nullopt;
+    if (prepare)
+        prepare();
     if (session.start(std::string(profile.ownExecutable)) <= 0)
         return std::nullopt;
     return windowWithRole(session, "frmSpell", std::chrono::seconds(20));

@@ -3,6 +3,7 @@
 // build's layout column gives the places, the window role tells the windows
 // apart, and screenshots are read back as pictures.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ std::optional<std::string> windowWithRole(const E2eSession& session, const std::
 // Starts a build of the session's root on a library of one lesson filmed as
 // cameras film it today (1080p H.264, a key frame every 10 s), "D-4", 8 s
 // long, straight into the lesson window; that window, or nothing when the
-// library could not be written or the window did not show.
-std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile);
+// library could not be written or the window did not show. `prepare` runs
+// on the library written, before the program starts.
+std::optional<std::string> openHdLessonWindow(E2eSession& session, const BuildProfile& profile,
+                                              const std::function<void()>& prepare = {});
 
 // The whole screen as a picture; a null picture when it cannot be taken.
 QImage screenImage(E2eSession& session);

@@ -230,6 +230,13 @@ void ScriptedVideo::setMirrored(bool on)
     mirrored_ = on;
 }
 
+void ScriptedVideo::setPictureArea(const QRectF& part)
+{
+    log("setPictureArea(" + number(part.x()) + "," + number(part.y()) + "," + number(part.width()) + "," +
+        number(part.height()) + ")");
+    pictureArea_ = part;
+}
+
 void ScriptedVideo::setPracticeSpeed(double speed)
 {
     log("setPracticeSpeed(" + number(speed) + ")");

@@ -73,6 +73,8 @@ public:
     int containerHeightTwips() const override { return kept_.heightTwips; }
     void setMirrored(bool on) override;
     bool mirrored() const override { return mirrored_; }
+    void setPictureArea(const QRectF& part) override;
+    QRectF pictureArea() const override { return pictureArea_; }
     void setPracticeSpeed(double speed) override;
     double practiceSpeed() const override { return practiceSpeed_; }
     void setLoop(double aUnits, double bUnits) override;
@@ -151,6 +153,7 @@ private:
     int pictureMode_ = FittedMode;
     bool rewindAtEnd_ = false;
     bool mirrored_ = false;
+    QRectF pictureArea_{0, 0, 1, 1};
     double practiceSpeed_ = 1.0;
     double framesPerSecond_ = 25;
     std::optional<SectionLoop> loop_;

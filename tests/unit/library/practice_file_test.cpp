@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PracticeRoundTrip, ::testing::Values(
     KeptCase{"counts_on", {false, 1.0, std::nullopt, std::nullopt, true, true},
              "kelvo practice 1\nmirror no\nspeed 1\ncounts yes\n"},
     KeptCase{"counts_without_count_in", {false, 1.0, std::nullopt, 5000L, true, false},
-             "kelvo practice 1\nmirror no\nspeed 1\ncounts yes\ncount-in no\nleft 5000\n"}),
+             "kelvo practice 1\nmirror no\nspeed 1\ncounts yes\ncount-in no\nleft 5000\n"},
+    KeptCase{"take_side_by_side",
+             [] { PracticeSettings s; s.takeView = TakeView::sideBySide; return s; }(),
+             "kelvo practice 1\nmirror no\nspeed 1\nview side\n"},
+    KeptCase{"take_picked_as_a_ghost",
+             [] { PracticeSettings s; s.mirrored = true; s.takeView = TakeView::ghost; s.take = 2; s.leftAtMs = 700; return s; }(),
+             "kelvo practice 1\nmirror yes\nspeed 1\nleft 700\nview ghost\ntake 2\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
@@ -76,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedPracticeFile, ::testing::Values(
     DamagedCase{"negative_left", "kelvo practice 1\nmirror no\nspeed 1\nleft -4\n"},
     DamagedCase{"counts_word", "kelvo practice 1\nmirror no\nspeed 1\ncounts 8\n"},
     DamagedCase{"count_in_repeated", "kelvo practice 1\nmirror no\nspeed 1\ncount-in no\ncount-in yes\n"},
+    DamagedCase{"view_word", "kelvo practice 1\nmirror no\nspeed 1\nview alone\n"},
+    DamagedCase{"take_zero", "kelvo practice 1\nmirror no\nspeed 1\ntake 0\n"},
+    DamagedCase{"take_leading_zero", "kelvo practice 1\nmirror no\nspeed 1\ntake 02\n"},
+    DamagedCase{"take_past_the_last_number", "kelvo practice 1\nmirror no\nspeed 1\ntake 10000\n"},
     DamagedCase{"unknown_line", "kelvo practice 1\nmirror no\nspeed 1\nzoom 2\n"},
     DamagedCase{"blank_line", "kelvo practice 1\n\nmirror no\nspeed 1\n"},
     DamagedCase{"binary", std::string("\0\x01\x02\n", 4)}),

@@ -94,6 +94,19 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedTakes, ::testing::Values(
     DamagedCase{"binary", std::string("kelvo takes 1\0\n", 15)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TakeFile, AnOffsetShiftedByHandIsKeptAsSuchWhetherItWasLinedUpOrNot)
+{
+    test::TempInstallRoot root;
+    const std::vector<LessonTake> takes = {
+        {1, 3040, false, "B-9.take1.mp4", true},
+        {2, -40, false, "B-9.take2.mov", true},
+    };
+    ASSERT_TRUE(writeTakesFile("B-9", takes));
+    EXPECT_EQ(test::readWholeFile(root.file("av/B-9.takes")),
+              "kelvo takes 1\n1\t3.040\thand\tB-9.take1.mp4\n2\t-0.040\thand\tB-9.take2.mov\n");
+    EXPECT_EQ(readTakesFile("B-9"), takes);
+}
+
 TEST(TakeFile, WindowsLineEndsReadTheSame)
 {
     const auto read = takesFromBytes("kelvo takes 1\r\n1\t-4.100\tmusic\tB-9.take1.mp4\r\n", "B-9");

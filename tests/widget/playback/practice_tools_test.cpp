@@ -33,7 +33,7 @@ std::string practicePath(PlaybackWindow& p, int entry)
 bool anyPracticeCall(const ScriptedVideo& video)
 {
     for (const std::string& call : video.calls()) {
-        for (const char* tool : {"setMirrored", "setPracticeSpeed", "setLoop", "clearLoop", "stepFrame"}) {
+        for (const char* tool : {"setMirrored", "setPracticeSpeed", "setLoop", "clearLoop", "stepFrame", "setPictureArea"}) {
             if (call.rfind(tool, 0) == 0)
                 return true;
         }
