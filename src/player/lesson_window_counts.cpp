@@ -16,7 +16,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include "media/count_clicks.h"
@@ -27,6 +26,7 @@
 #include "player/count_display.h"
 #include "player/lesson_window.h"
 #include "player/playback_steps.h"
+#include "player/window_work.h"
 #include "ui/corner_badge.h"
 #include "ui/screen_reader.h"
 
@@ -146,13 +146,9 @@ void frmSpell::findBeat(bool again)
     const LibraryFiles files = lessonCounts_.files();
     const int handChanges = lessonCounts_.handChanges();
     auto finding = std::make_shared<BeatFinding>();
-    QThread* thread =
-        QThread::create([code, files, hints, finding] { *finding = findLessonBeats(code, files, hints); });
-    thread->setObjectName(QStringLiteral("beatFinding"));
-    connect(thread, &QThread::finished, this,
-            [this, code, handChanges, finding] { beatFound(code, handChanges, *finding); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
+    startWindowWork(
+        this, "beatFinding", [code, files, hints, finding] { *finding = findLessonBeats(code, files, hints); },
+        [this, code, handChanges, finding] { beatFound(code, handChanges, *finding); });
     showCounts();
 }
 

@@ -15,7 +15,6 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QMenu>
-#include <QThread>
 
 #include "intake/lesson_takes.h"
 #include "media/mpv_take_video.h"
@@ -24,6 +23,7 @@
 #include "player/lesson_window_remote.h"
 #include "player/playback_steps.h"
 #include "player/take_stage.h"
+#include "player/window_work.h"
 #include "ui/corner_badge.h"
 #include "ui/screen_reader.h"
 
@@ -239,12 +239,10 @@ void frmSpell::addTakeFile(const QString& video)
     addingTakeCode_ = code;
     const LibraryFiles files = lessonCounts_.files();
     auto adding = std::make_shared<TakeAdding>();
-    QThread* thread = QThread::create(
-        [code, video, files, adding] { *adding = addTake(QString::fromStdString(code), video, files); });
-    thread->setObjectName(QStringLiteral("takeAdding"));
-    connect(thread, &QThread::finished, this, [this, code, adding] { takeAdded(code, *adding); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
+    startWindowWork(
+        this, "takeAdding",
+        [code, video, files, adding] { *adding = addTake(QString::fromStdString(code), video, files); },
+        [this, code, adding] { takeAdded(code, *adding); });
     showPracticeBadge();
     announceToScreenReaders(*this, liningUpText);
 }
