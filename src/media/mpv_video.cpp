@@ -12,6 +12,7 @@
 #include <mpv/client.h>
 
 #include "media/frame_arithmetic.h"
+#include "media/frame_store_budget.h"
 #include "media/mpv_names.h"
 
 namespace kelvo {
@@ -84,8 +85,15 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
                if (std::exchange(positionMayHaveMoved_, false))
                    reportPosition();
            }}),
-      picture_(engine_, [this] { return loaded(); })
+      picture_(engine_, [this] { return loaded(); }),
+      storeBudget_(options.frameStoreBytes.value_or(frame_budget::ofThisProcess()))
 {
+    // A few looks a frame, so the picture changes within a quarter frame of the sound's clock.
+    storeClock_.setTimerType(Qt::PreciseTimer);
+    connect(&storeClock_, &QTimer::timeout, this, &MpvVideo::followStoreClock);
+    storeTurn_.setTimerType(Qt::PreciseTimer);
+    storeTurn_.setSingleShot(true);
+    connect(&storeTurn_, &QTimer::timeout, this, &MpvVideo::followStoreClock);
     connect(&picture_, &MpvPicture::escapePressed, this, [this] { setPictureMode(FittedMode); });
     // Without an engine every load fails and nothing else changes.
     engine_.observeFlag(mpv::propEofReached);
@@ -95,7 +103,10 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
     engine_.startSoftwareRendering([this] { picture_.drawOfferedFrame(); });
 }
 
-MpvVideo::~MpvVideo() = default;
+MpvVideo::~MpvVideo()
+{
+    dropStore();
+}
 
 // ---- engine events ----
 
@@ -321,6 +332,11 @@ void MpvVideo::hold(EngineStep step, bool enginePaused)
     advance(step);
     engine_.setFlag(mpv::propPause, enginePaused);
     noteState();
+    if (storeShows_ && isPlayHeld(engineState_)) {
+        storeClock_.start(std::max(2, int(250 / fps_)));
+        observedTime_ = soundClock();
+    }
+    drawFromStore();
 }
 
 // ---- positions ----
@@ -403,6 +419,7 @@ void MpvVideo::setPosition(double units)
         wanted = loop_->keep(wanted);
     requested_ = wanted;
     moveToFrame(frames::frameOfUnits(wanted, frameCount()));
+    drawFromStore();
 }
 
 void MpvVideo::seekToStart()
@@ -420,7 +437,9 @@ void MpvVideo::moveToFrame(long frame)
     }
     // Stepping needs a held picture: not playing, and not at the end, where
     // only a seek leaves the end for play to go on.
-    const bool canStep = !isPlayHeld(engineState_) && !atEnd();
+    // Without its video track (playing from the frame store) the engine
+    // cannot step; its seeks then move the sound alone, which is quick.
+    const bool canStep = !isPlayHeld(engineState_) && !atEnd() && !storeShows_;
     const long shown = frameHeld();
     switch (frames::moveTo(frame, shown, canStep)) {
     case frames::FrameMove::stay:
@@ -495,6 +514,14 @@ void MpvVideo::moveDone()
         moveToFrame(*next);
 }
 
+void MpvVideo::applySpeed()
+{
+    // Held for steps the engine runs fast; without its picture (playing
+    // from the frame store) it does not step, and fast it would only run
+    // its sound ahead to the end of the file.
+    engine_.setNumber(mpv::propSpeed, stepping_ && !storeShows_ ? stepSpeed : practiceSpeed_);
+}
+
 void MpvVideo::holdForSteps(bool on)
 {
     if (!on && move_ == Move::step) {
@@ -508,7 +535,7 @@ void MpvVideo::holdForSteps(bool on)
     // once stepping starts: the first step after a change of speed would wait
     // for the sound to start again, and then show two frames at once.
     stepping_ = on;
-    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : practiceSpeed_);
+    applySpeed();
     engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
     // Each step plays a moment of sound too: the engine stays silent while it holds.
     engine_.setFlag(mpv::propMute, on || mute_);
@@ -529,6 +556,7 @@ void MpvVideo::reportPosition()
 {
     if (!loaded())
         return;
+    drawFromStore();
     const double now = position();
     if (now == positionReported_)
         return;
@@ -553,6 +581,9 @@ void MpvVideo::setPictureMode(int mode)
         picture_.showFullScreen();
     else
         picture_.hideFullScreen();
+    // The stored frame goes to the surface that shows now.
+    if (std::exchange(storeFrameDrawn_, -1) >= 0)
+        drawFromStore();
 }
 
 void MpvVideo::leaveFullScreenIfUnloaded()
@@ -590,7 +621,7 @@ void MpvVideo::setPracticeSpeed(double speed)
     practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
     // While the picture is held the engine runs at the steps' own speed;
     // the next play takes this one up.
-    if (!stepping_)
+    if (!stepping_ || storeShows_)
         engine_.setNumber(mpv::propSpeed, practiceSpeed_);
 }
 
@@ -604,10 +635,12 @@ void MpvVideo::setLoop(double aUnits, double bUnits)
     armLoop();
     if (!loop_->holds(position()))
         setPosition(loop_->a);
+    startStore();
 }
 
 void MpvVideo::clearLoop()
 {
+    dropStore();
     loop_.reset();
     disarmLoop();
 }

@@ -32,6 +32,11 @@ public:
     Target target();
     void frameRendered();  // the target holds a new frame: repaint
     void clearFrame();     // nothing loaded: black
+    // A frame from the frame store, painted instead of the renderer's until
+    // dropped; the renderer goes on drawing into the widget's memory meanwhile.
+    void showStoredFrame(const QImage& frame);
+    void dropStoredFrame();
+    bool showsStoredFrame() const { return !stored_.isNull(); }
     // Draws the frame flipped left to right: the same frame, only drawn the
     // other way round, so nothing is decoded or rendered again.
     void setMirrored(bool on);
@@ -55,6 +60,7 @@ private:
     };
     std::unique_ptr<unsigned char, FreeBuffer> buffer_;
     QImage image_;  // wraps buffer_
+    QImage stored_;
     bool hasFrame_ = false;
     bool mirrored_ = false;
     QPointer<QWidget> keyTarget_;

@@ -1,0 +1,159 @@
+// MpvVideo's frame store: while a loop is set, the section's frames are
+// decoded once on a thread of their own (FrameStore) at the size the picture
+// is shown. While the picture is held, a position inside the stored frames
+// shows its stored frame at once and the engine follows behind it. Once the
+// whole section is stored, the engine plays the sound alone (its video track
+// off) and keeps the clock; the picture shows the stored frame for the
+// engine's time. The engine's own loop turn then only seeks the sound, which
+// is quick: with the video track on, the turn waits for the decoding from the
+// key frame before the section's start.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QMetaObject>
+
+#include "media/frame_arithmetic.h"
+#include "media/mpv_names.h"
+#include "media/mpv_video.h"
+
+namespace kelvo {
+
+namespace {
+
+// The video track the engine picks by itself.
+constexpr const char* automaticTrack = "auto";
+
+}  // namespace
+
+void MpvVideo::startStore()
+{
+    dropStore();
+    if (!loop_ || storeBudget_ == 0 || !loaded())
+        return;
+    const QSize size = picture_.shownSize();
+    const long last = std::min(loop_->lastFrame(), frameCount() - 1);
+    if (size.isEmpty() || last < loop_->firstFrame())
+        return;
+    const int generation = storeGeneration_;
+    store_ = std::make_unique<FrameStore>(
+        FrameStore::Section{file_, loop_->firstFrame(), last, fps_, size, storeBudget_}, [this, generation] {
+            QMetaObject::invokeMethod(this, [this, generation] { storeFinished(generation); }, Qt::QueuedConnection);
+        });
+}
+
+void MpvVideo::dropStore()
+{
+    ++storeGeneration_;
+    storeClock_.stop();
+    storeTurn_.stop();
+    if (std::exchange(storeShows_, false)) {
+        engine_.setText(mpv::propVideoTrack, automaticTrack);
+        applySpeed();
+        if (loop_)
+            armLoop();
+    }
+    if (std::exchange(storeFrameDrawn_, -1) >= 0)
+        picture_.returnToEngine();
+    store_.reset();
+}
+
+void MpvVideo::storeFinished(int generation)
+{
+    if (generation != storeGeneration_ || !store_ || !loaded())
+        return;
+    // A section stored only in part still shows its stored frames while the
+    // picture is held; playing it needs the engine's pictures past them.
+    // Without sound the engine would have nothing left to play.
+    if (store_->complete() && hasSound() && soundPlaysAlone()) {
+        storeShows_ = true;
+        // Taking the video track away makes the engine seek by itself, not
+        // always to where it was (MPEG streams): an exact seek of our own to
+        // the frame shown takes its place.
+        const double shown = position();
+        applySpeed();
+        engine_.setText(mpv::propVideoTrack, mpv::no);
+        // The engine's own loop does not play sound alone (its sound ends at
+        // once, over and over): the turn is ours (turnIfDue).
+        disarmLoop();
+        if (move_ == Move::none) {
+            requested_ = shown;
+            seekToFrame(frames::frameOfUnits(shown, frameCount()));
+        }
+        if (isPlayHeld(engineState_))
+            storeClock_.start(std::max(2, int(250 / fps_)));
+    }
+    drawFromStore();
+}
+
+bool MpvVideo::soundPlaysAlone() const
+{
+    // In MPEG program and transport streams the engine's sound without its
+    // picture ends right after every seek (libmpv 0.35): there the engine
+    // keeps playing its own pictures, and the store serves the held picture.
+    const QByteArray format = engine_.text(mpv::propFileFormat);
+    return format != mpv::mpegProgramStream && format != mpv::mpegTransportStream;
+}
+
+void MpvVideo::drawFromStore()
+{
+    if (!store_)
+        return;
+    // While the engine plays its own pictures, they show.
+    const bool engineDraws = !storeShows_ && isPlayHeld(engineState_);
+    const long frame = engineDraws ? -1 : frames::frameOfUnits(position(), frameCount());
+    const auto stored = engineDraws ? std::nullopt : store_->frame(frame);
+    if (!stored) {
+        if (std::exchange(storeFrameDrawn_, -1) >= 0)
+            picture_.returnToEngine();
+        return;
+    }
+    if (frame == storeFrameDrawn_)
+        return;
+    storeFrameDrawn_ = frame;
+    picture_.showStored(*stored);
+}
+
+void MpvVideo::followStoreClock()
+{
+    if (!storeShows_ || !isPlayHeld(engineState_)) {
+        storeClock_.stop();
+        return;
+    }
+    if (move_ == Move::none) {
+        // The sound's clock: the time the engine reports without its picture
+        // moves on only as often as the sound is fed.
+        observedTime_ = soundClock();
+        if (observedTime_ && loop_) {
+            const double end = d0_ + double(loop_->lastFrame() + 1) / fps_;
+            const double msLeft = (end - *observedTime_) / practiceSpeed_ * 1000;
+            if (msLeft <= 0) {
+                turnToLoopStart();
+                return;
+            }
+            // The turn comes before the next look: it is timed to the millisecond.
+            if (msLeft < storeClock_.interval() && !storeTurn_.isActive())
+                storeTurn_.start(int(std::ceil(msLeft)));
+        }
+    }
+    reportPosition();
+}
+
+std::optional<double> MpvVideo::soundClock() const
+{
+    if (const auto played = engine_.number(mpv::propAudioPts))
+        return played;
+    return engine_.number(mpv::propTimePos);
+}
+
+void MpvVideo::turnToLoopStart()
+{
+    storeTurn_.stop();
+    if (!loop_ || !storeShows_ || move_ != Move::none)
+        return;
+    requested_ = loop_->a;
+    seekToFrame(loop_->firstFrame());
+    reportPosition();
+}
+
+}  // namespace kelvo
