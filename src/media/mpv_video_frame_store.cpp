@@ -24,6 +24,13 @@ namespace {
 // The video track the engine picks by itself.
 constexpr const char* automaticTrack = "auto";
 
+// The turn's seek is sent this much before the section's sound ends: the
+// engine takes a little while to start its sound again after a seek (at
+// normal speed 13 ms through PulseAudio, less at the slower practice speeds),
+// so the first beat after the turn comes on time. It leaves out a few
+// milliseconds of the last frame's sound.
+constexpr double turnLeadMs = 5;
+
 }  // namespace
 
 void MpvVideo::startStore()
@@ -126,7 +133,7 @@ void MpvVideo::followStoreClock()
         observedTime_ = soundClock();
         if (observedTime_ && loop_) {
             const double end = d0_ + double(loop_->lastFrame() + 1) / fps_;
-            const double msLeft = (end - *observedTime_) / practiceSpeed_ * 1000;
+            const double msLeft = (end - *observedTime_) / practiceSpeed_ * 1000 - turnLeadMs;
             if (msLeft <= 0) {
                 turnToLoopStart();
                 return;
