@@ -68,7 +68,7 @@ QRect fittedInto(QSizeF shape, QSize box)
 }  // namespace
 
 FrameStore::FrameStore(Section section, std::function<void()> finished)
-    : section_(std::move(section)), onFinished_(std::move(finished))
+    : section_(std::move(section)), onFinished_(std::move(finished)), first_(section_.first)
 {
     thread_ = std::thread([this] {
         decode();
@@ -85,10 +85,16 @@ FrameStore::~FrameStore()
         thread_.join();
 }
 
+long FrameStore::firstStored() const
+{
+    const std::lock_guard lock(mutex_);
+    return first_;
+}
+
 std::optional<QImage> FrameStore::frame(long n) const
 {
     const std::lock_guard lock(mutex_);
-    const long i = n - section_.first;
+    const long i = n - first_;
     if (i < 0 || i >= long(frames_.size()))
         return std::nullopt;
     return frames_[std::size_t(i)];
@@ -97,13 +103,14 @@ std::optional<QImage> FrameStore::frame(long n) const
 bool FrameStore::holds(long n) const
 {
     const std::lock_guard lock(mutex_);
-    const long i = n - section_.first;
+    const long i = n - first_;
     return i >= 0 && i < long(frames_.size());
 }
 
 bool FrameStore::complete() const
 {
-    return framesStored() == section_.last - section_.first + 1;
+    const std::lock_guard lock(mutex_);
+    return first_ <= section_.first && first_ + long(frames_.size()) > section_.last;
 }
 
 long FrameStore::framesStored() const
@@ -129,7 +136,9 @@ void FrameStore::decode()
     const long fitting = frame_budget::framesThatFit(section_.budgetBytes, frameBytes, wanted);
     if (fitting <= 0)
         return;
-    const long last = section_.first + fitting - 1;
+    // In key-frame mode the budget keeps the frames nearest the last one.
+    const long last = section_.fromKeyFrame ? section_.last : section_.first + fitting - 1;
+    const long lowest = section_.fromKeyFrame ? std::max(section_.first, last - fitting + 1) : section_.first;
 
     AVFormatContext* opened = nullptr;
     const QByteArray path = section_.path.toUtf8();
@@ -166,7 +175,10 @@ void FrameStore::decode()
         av_seek_frame(input.get(), index, target, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(decoder.get());
     };
-    seekTo(double(section_.first) / fps - seekLeadSeconds);
+    if (section_.fromKeyFrame)
+        seekTo(double(last) / fps);
+    else
+        seekTo(double(section_.first) / fps - seekLeadSeconds);
 
     const std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
     const std::unique_ptr<AVFrame, FreeFrame> decoded(av_frame_alloc());
@@ -184,17 +196,27 @@ void FrameStore::decode()
             return true;
         const long n = frameOf(pts);
         long next = 0;
+        bool none = false;
         {
             const std::lock_guard lock(mutex_);
-            next = section_.first + long(frames_.size());
+            none = frames_.empty();
+            if (none && section_.fromKeyFrame)
+                first_ = std::max(n, lowest);  // where the key frame put the decoding
+            next = first_ + long(frames_.size());
         }
-        if (n < next)
-            return true;  // before the section, or a frame already stored
-        if (next == section_.first && n > next && !restarted) {
+        // The seek landed past the frames wanted (streams without an index): once more from the file's start.
+        const long wantedFirst = section_.fromKeyFrame ? last : section_.first;
+        if (none && n > wantedFirst && !restarted) {
             restarted = true;
+            {
+                const std::lock_guard lock(mutex_);
+                first_ = section_.first;
+            }
             seekTo(0);
             return true;
         }
+        if (n < next)
+            return true;  // before the frames wanted, or a frame already stored
         const QSizeF shape(decoded->width * (decoded->sample_aspect_ratio.num > 0
                                                  ? av_q2d(decoded->sample_aspect_ratio)
                                                  : 1.0),
@@ -224,17 +246,16 @@ void FrameStore::decode()
         sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, decoded->height, target, targetStride);
         const std::lock_guard lock(mutex_);
         // Frames a stream leaves out (uneven frame times) show the one before, as the engine does.
-        while (section_.first + long(frames_.size()) < n && !previous.isNull() &&
-               section_.first + long(frames_.size()) <= last) {
+        while (first_ + long(frames_.size()) < n && !previous.isNull() && first_ + long(frames_.size()) <= last) {
             frames_.push_back(previous);
             bytes_ += std::size_t(previous.sizeInBytes());
         }
-        if (section_.first + long(frames_.size()) > last)
+        if (first_ + long(frames_.size()) > last)
             return false;
         frames_.push_back(picture);
         bytes_ += std::size_t(picture.sizeInBytes());
         previous = picture;
-        return section_.first + long(frames_.size()) <= last;
+        return first_ + long(frames_.size()) <= last;
     };
 
     bool more = true;

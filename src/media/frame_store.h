@@ -29,6 +29,10 @@ public:
         double framesPerSecond = 25;
         QSize size;                // the picture as shown, in device pixels: each frame fitted and centred on black
         std::size_t budgetBytes = 0;
+        // Instead of from `first`: the frames from the key frame at or before
+        // `last` up to `last` (the frames a step back decodes anyway), as
+        // many of the last ones as the budget holds.
+        bool fromKeyFrame = false;
     };
 
     // Starts decoding at once; `finished` is called once on the store's own
@@ -39,6 +43,9 @@ public:
     FrameStore& operator=(const FrameStore&) = delete;
 
     const Section& section() const { return section_; }
+    // The first frame stored (`first`, or in key-frame mode where the frames
+    // start); the store holds the frames from here on without a gap.
+    long firstStored() const;
     // Frame n, when stored; shares its pixels with the store.
     std::optional<QImage> frame(long n) const;
     bool holds(long n) const;
@@ -54,7 +61,8 @@ private:
     const Section section_;
     std::function<void()> onFinished_;
     mutable std::mutex mutex_;
-    std::vector<QImage> frames_;  // frames_[i] is frame first + i
+    long first_ = 0;
+    std::vector<QImage> frames_;  // frames_[i] is frame first_ + i
     std::size_t bytes_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};

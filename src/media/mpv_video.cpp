@@ -332,6 +332,9 @@ void MpvVideo::hold(EngineStep step, bool enginePaused)
     advance(step);
     engine_.setFlag(mpv::propPause, enginePaused);
     noteState();
+    // The frames kept for steps back outside a loop go when play takes over.
+    if (!loop_ && store_ && isPlayHeld(engineState_))
+        dropStore();
     if (storeShows_ && isPlayHeld(engineState_)) {
         storeClock_.start(std::max(2, int(250 / fps_)));
         observedTime_ = soundClock();
@@ -671,6 +674,10 @@ void MpvVideo::stepFrame(int direction)
     const long count = frameCount();
     const long from = frames::frameOfUnits(position(), count);
     const long to = std::clamp(from + (direction < 0 ? -1 : 1), 0L, std::max(count - 1, 0L));
+    // Outside a loop a step back keeps the frames it decodes, from the key
+    // frame before: the next steps back show them at once.
+    if (direction < 0 && to < from)
+        keepFramesUpTo(to);
     setPosition(frames::unitsOfFrame(to));
 }
 

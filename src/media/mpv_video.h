@@ -139,6 +139,7 @@ private:
     long frameCount() const;
     // The frame store (mpv_video_frame_store.cpp).
     void startStore();
+    void keepFramesUpTo(long frame);
     void dropStore();
     void storeFinished(int generation);
     void drawFromStore();

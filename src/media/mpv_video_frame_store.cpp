@@ -49,6 +49,26 @@ void MpvVideo::startStore()
         });
 }
 
+void MpvVideo::keepFramesUpTo(long frame)
+{
+    if (loop_ || storeBudget_ == 0 || !loaded())
+        return;
+    // The frames kept already, or on their way, serve this step too.
+    if (store_ && frame <= store_->section().last &&
+        (!store_->finished() ? frame >= store_->section().first : store_->holds(frame)))
+        return;
+    const QSize size = picture_.shownSize();
+    if (size.isEmpty())
+        return;
+    dropStore();
+    const int generation = storeGeneration_;
+    FrameStore::Section section{file_, 0, frame, fps_, size, storeBudget_};
+    section.fromKeyFrame = true;
+    store_ = std::make_unique<FrameStore>(section, [this, generation] {
+        QMetaObject::invokeMethod(this, [this, generation] { storeFinished(generation); }, Qt::QueuedConnection);
+    });
+}
+
 void MpvVideo::dropStore()
 {
     ++storeGeneration_;
@@ -72,7 +92,7 @@ void MpvVideo::storeFinished(int generation)
     // A section stored only in part still shows its stored frames while the
     // picture is held; playing it needs the engine's pictures past them.
     // Without sound the engine would have nothing left to play.
-    if (store_->complete() && hasSound() && soundPlaysAlone()) {
+    if (loop_ && store_->complete() && hasSound() && soundPlaysAlone()) {
         storeShows_ = true;
         // Taking the video track away makes the engine seek by itself, not
         // always to where it was (MPEG streams): an exact seek of our own to

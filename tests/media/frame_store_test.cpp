@@ -201,5 +201,27 @@ TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
     EXPECT_LE(residentBytes(), before + (std::size_t(24) << 20) + margin);
 }
 
+TEST_F(StoreFixture, OutsideALoopStepsBackDecodeOnceAndThenShowAtOnce)
+{
+    auto video = make();
+    ASSERT_TRUE(video->setFile(QString::fromStdString(longGopClip())));
+    video->setPosition(160);  // frame 80
+    ASSERT_EQ(test::settledFrame(*video, 80, clipSize, 4000), 80);
+    video->stepFrame(-1);
+    ASSERT_NE(video->frameStore(), nullptr) << "the step keeps what it decodes";
+    ASSERT_TRUE(stored(*video));
+    EXPECT_EQ(video->frameStore()->firstStored(), 0) << "from the key frame before";
+    EXPECT_TRUE(video->frameStore()->holds(79));
+    EXPECT_EQ(test::settledFrame(*video, 79, clipSize, 4000), 79);
+    for (const int frame : {78, 77, 76, 75}) {
+        video->stepFrame(-1);
+        EXPECT_EQ(frameShown(*video), frame) << "at once";
+        EXPECT_EQ(video->position(), frame * 2);
+    }
+    video->play();
+    EXPECT_EQ(video->frameStore(), nullptr) << "dropped when play takes over";
+    ASSERT_TRUE(waitUntil([&] { return frameShown(*video).value_or(0) > 78; }, 4000)) << "the engine's pictures again";
+}
+
 }  // namespace
 }  // namespace kelvo
