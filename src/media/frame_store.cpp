@@ -130,8 +130,10 @@ void FrameStore::decode()
     const QSize box = section_.size;
     if (box.isEmpty() || section_.last < section_.first || !(section_.framesPerSecond > 0))
         return;
-    // Lines of 32-bit pixels need no padding.
-    const std::size_t frameBytes = std::size_t(box.width()) * 4 * std::size_t(box.height());
+    // Three bytes a pixel, lines padded to four bytes as QImage keeps them:
+    // a quarter less than the engine's 32-bit pictures, so that four seconds
+    // in full screen at 1280 x 1024 fit the default budget.
+    const std::size_t frameBytes = (std::size_t(box.width()) * 3 + 3) / 4 * 4 * std::size_t(box.height());
     const long wanted = section_.last - section_.first + 1;
     const long fitting = frame_budget::framesThatFit(section_.budgetBytes, frameBytes, wanted);
     if (fitting <= 0)
@@ -226,7 +228,7 @@ void FrameStore::decode()
             return false;
         scaler.reset(sws_getCachedContext(scaler.release(), decoded->width, decoded->height,
                                           AVPixelFormat(decoded->format), place.width(), place.height(),
-                                          AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                          AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler)
             return false;
         // The colours as the stream says they were coded; HD pictures without a word use BT.709.
@@ -236,11 +238,11 @@ void FrameStore::decode()
         const int fullRange = decoded->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
         sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(colourSpace), fullRange,
                                  sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        QImage picture(box, QImage::Format_RGB32);
+        QImage picture(box, QImage::Format_RGB888);
         if (picture.isNull())
             return false;
         picture.fill(Qt::black);
-        uint8_t* target[4] = {picture.bits() + place.y() * picture.bytesPerLine() + place.x() * 4, nullptr, nullptr,
+        uint8_t* target[4] = {picture.bits() + place.y() * picture.bytesPerLine() + place.x() * 3, nullptr, nullptr,
                               nullptr};
         const int targetStride[4] = {int(picture.bytesPerLine()), 0, 0, 0};
         sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, decoded->height, target, targetStride);

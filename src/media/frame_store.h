@@ -27,11 +27,12 @@ public:
         QString path;
         long first = 0, last = 0;  // the section's frames, both included
         double framesPerSecond = 25;
-        QSize size;                // the picture as shown, in device pixels: each frame fitted and centred on black
+        QSize size;                // the picture as shown, in device pixels: each frame fitted and centred on black (RGB, 8 bits each)
         std::size_t budgetBytes = 0;
-        // Instead of from `first`: the frames from the key frame at or before
-        // `last` up to `last` (the frames a step back decodes anyway), as
-        // many of the last ones as the budget holds.
+        // Decoding from the key frame at or before `last` instead of from
+        // `first` (the frames a step back decodes anyway): the frames from
+        // `first` or the key frame, whichever is later, to `last`, as many of
+        // the last ones as the budget holds.
         bool fromKeyFrame = false;
     };
 

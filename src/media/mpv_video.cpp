@@ -584,9 +584,12 @@ void MpvVideo::setPictureMode(int mode)
         picture_.showFullScreen();
     else
         picture_.hideFullScreen();
-    // The stored frame goes to the surface that shows now.
-    if (std::exchange(storeFrameDrawn_, -1) >= 0)
-        drawFromStore();
+    // A loop's section is stored again at the size it shows now; meanwhile
+    // the engine shows its own pictures.
+    if (loop_ && store_ && store_->section().size != picture_.shownSize())
+        startStore();
+    else if (std::exchange(storeFrameDrawn_, -1) >= 0)
+        drawFromStore();  // the stored frame goes to the surface that shows now
 }
 
 void MpvVideo::leaveFullScreenIfUnloaded()

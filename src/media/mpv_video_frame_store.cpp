@@ -31,6 +31,12 @@ constexpr const char* automaticTrack = "auto";
 // milliseconds of the last frame's sound.
 constexpr double turnLeadMs = 5;
 
+// Frames kept for steps back outside a loop, up to the frame a step shows:
+// two seconds of steps. The rest of the key-frame interval is decoded but
+// not kept; drawing every frame of it at the size shown would cost more
+// than decoding it (and a 10 s interval in full screen would not fit).
+constexpr long keptFramesBack = 50;
+
 }  // namespace
 
 void MpvVideo::startStore()
@@ -62,7 +68,7 @@ void MpvVideo::keepFramesUpTo(long frame)
         return;
     dropStore();
     const int generation = storeGeneration_;
-    FrameStore::Section section{file_, 0, frame, fps_, size, storeBudget_};
+    FrameStore::Section section{file_, std::max(0L, frame - keptFramesBack + 1), frame, fps_, size, storeBudget_};
     section.fromKeyFrame = true;
     store_ = std::make_unique<FrameStore>(section, [this, generation] {
         QMetaObject::invokeMethod(this, [this, generation] { storeFinished(generation); }, Qt::QueuedConnection);

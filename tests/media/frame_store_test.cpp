@@ -152,8 +152,8 @@ TEST_F(StoreFixture, InsideAStoredSectionAStepShowsItsFrameAtOnce)
 
 TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
 {
-    // 24 MiB hold 20 frames of 640 x 480; the section has 80.
-    ASSERT_EQ(::setenv("KELVO_FRAME_STORE_MB", "24", 1), 0);
+    // 18 MiB hold 20 frames of 640 x 480 (3 bytes a pixel); the section has 80.
+    ASSERT_EQ(::setenv("KELVO_FRAME_STORE_MB", "18", 1), 0);
     auto video = make();
     ::unsetenv("KELVO_FRAME_STORE_MB");
     ASSERT_TRUE(video->setFile(QString::fromStdString(longGopClip())));
@@ -168,9 +168,9 @@ TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
     EXPECT_TRUE(store.holds(10));
     EXPECT_TRUE(store.holds(29));
     EXPECT_FALSE(store.holds(30));
-    EXPECT_LE(store.bytesStored(), std::size_t(24) << 20);
+    EXPECT_LE(store.bytesStored(), std::size_t(18) << 20);
     const std::size_t margin = std::size_t(32) << 20;
-    EXPECT_LE(residentBytes(), before + (std::size_t(24) << 20) + margin);
+    EXPECT_LE(residentBytes(), before + (std::size_t(18) << 20) + margin);
     EXPECT_FALSE(video->playsFromStore()) << "the engine plays its own pictures past the stored ones";
 
     // The stored start shows at once; past it the engine brings the frame.
@@ -198,7 +198,7 @@ TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
     EXPECT_TRUE(inside);
     EXPECT_EQ(turns, 1);
     EXPECT_EQ(video->playerState(), VideoComponent::Playing);
-    EXPECT_LE(residentBytes(), before + (std::size_t(24) << 20) + margin);
+    EXPECT_LE(residentBytes(), before + (std::size_t(18) << 20) + margin);
 }
 
 TEST_F(StoreFixture, OutsideALoopStepsBackDecodeOnceAndThenShowAtOnce)
@@ -210,7 +210,7 @@ TEST_F(StoreFixture, OutsideALoopStepsBackDecodeOnceAndThenShowAtOnce)
     video->stepFrame(-1);
     ASSERT_NE(video->frameStore(), nullptr) << "the step keeps what it decodes";
     ASSERT_TRUE(stored(*video));
-    EXPECT_EQ(video->frameStore()->firstStored(), 0) << "from the key frame before";
+    EXPECT_EQ(video->frameStore()->firstStored(), 30) << "the last two seconds of what it decoded";
     EXPECT_TRUE(video->frameStore()->holds(79));
     EXPECT_EQ(test::settledFrame(*video, 79, clipSize, 4000), 79);
     for (const int frame : {78, 77, 76, 75}) {

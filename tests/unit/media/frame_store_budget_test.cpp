@@ -35,8 +35,8 @@ TEST(FrameStoreBudget, ComesFromTheSettingOrTheMachinesMemory)
 
 TEST(FrameStoreBudget, FitsWholeFramesUpToTheSectionsLength)
 {
-    const std::size_t frame = 640 * 480 * 4;
-    EXPECT_EQ(frame_budget::framesThatFit(24 * MiB, frame, 80), 20);
+    const std::size_t frame = 640 * 480 * 3;
+    EXPECT_EQ(frame_budget::framesThatFit(18 * MiB, frame, 80), 20);
     EXPECT_EQ(frame_budget::framesThatFit(512 * MiB, frame, 80), 80);
     EXPECT_EQ(frame_budget::framesThatFit(frame - 1, frame, 80), 0);
     EXPECT_EQ(frame_budget::framesThatFit(0, frame, 80), 0);
