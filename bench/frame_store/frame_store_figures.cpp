@@ -9,7 +9,7 @@
 //                    through a PulseAudio null sink (min / max over the turns)
 //   step in p95      ',' inside the section: call to the frame in the widget's pixels
 //   step out p95     a step back outside a loop, 7 s after the key frame
-//   loop CPU %       the process's CPU while the loop goes round (% of one core)
+//   loop CPU %       the process's CPU while the loop goes round for 6 s, unfilmed (% of one core)
 // Runs offscreen; prints one row per lesson, size and store setting.
 #include <sys/resource.h>
 
@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include "lesson_video.h"
@@ -149,7 +150,6 @@ Row measure(const QString& file, QSize size, bool store, kelvo::test::PulseServe
     waitUntil([&] { return video.seekSettled(); }, 10000);
     if (pulse)
         pulse->startRecording();
-    const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
     video.play();
@@ -166,8 +166,17 @@ Row measure(const QString& file, QSize size, bool store, kelvo::test::PulseServe
             return clock.elapsed() > 8600;
         },
         20000);
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    row.cpu = (cpuSeconds() - cpuBefore) / seconds * 100;
+    // The CPU while it goes on round, idle between events as the program is
+    // (no filming: grabbing the widget costs more than showing it).
+    {
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        QEventLoop loop;
+        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        loop.exec();
+        row.cpu = (cpuSeconds() - cpuBefore) / (idle.nsecsElapsed() / 1e9) * 100;
+    }
     video.pause();
     std::vector<double> turnsAt;
     for (std::size_t i = 1; i + 1 < film.size(); ++i)

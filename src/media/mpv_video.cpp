@@ -150,6 +150,10 @@ void MpvVideo::handleEvent(const mpv_event& event)
         } else if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
             if (*static_cast<const int*>(property->data) == 0) {
                 advance(EngineStep::EndLeft);
+            } else if (storeShows_ && loop_ && move_ == Move::none) {
+                // Playing from the frame store the sound may end before the
+                // loop's last frame does: the loop turns there.
+                turnToLoopStart();
             } else if (loaded() && move_ != Move::seek) {
                 // A seek under way may still report the end it leaves.
                 advance(EngineStep::EndReached);

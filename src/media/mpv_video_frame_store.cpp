@@ -81,10 +81,18 @@ void MpvVideo::dropStore()
     storeClock_.stop();
     storeTurn_.stop();
     if (std::exchange(storeShows_, false)) {
+        // With its picture back the engine would go on from a sound read
+        // ahead alone (to the end of the file, at times): an exact seek to the
+        // frame shown starts picture and sound together again.
+        const double shown = position();
         engine_.setText(mpv::propVideoTrack, automaticTrack);
         applySpeed();
         if (loop_)
             armLoop();
+        if (loaded() && move_ == Move::none) {
+            requested_ = shown;
+            seekToFrame(frames::frameOfUnits(shown, frameCount()));
+        }
     }
     if (std::exchange(storeFrameDrawn_, -1) >= 0)
         picture_.returnToEngine();
@@ -186,6 +194,9 @@ void MpvVideo::turnToLoopStart()
         return;
     requested_ = loop_->a;
     seekToFrame(loop_->firstFrame());
+    // At the end of the file the engine holds itself (keep-open): the loop plays on.
+    if (isPlayHeld(engineState_) && engine_.flag(mpv::propPause))
+        engine_.setFlag(mpv::propPause, false);
     reportPosition();
 }
 

@@ -121,6 +121,39 @@ TEST_F(StoreFixture, ALoopTurnHoldsNoPictureLongerThanTwoFramePeriods)
     EXPECT_GE(turns, 2);
 }
 
+TEST_F(StoreFixture, AStoredLoopOverTheFilesEndGoesRoundAndPlaysOnOnceCleared)
+{
+    auto video = make();
+    test::EventLog log(*video);
+    ASSERT_TRUE(video->setFile(QString::fromStdString(longGopClip())));
+    video->setLoop(180, 200);  // frames 90 to 99, the last
+    ASSERT_TRUE(waitUntil([&] { return video->playsFromStore(); }, 10000));
+    video->play();
+    int turns = 0;
+    double last = video->position();
+    waitUntil(
+        [&] {
+            const double now = video->position();
+            turns += now < last ? 1 : 0;
+            last = now;
+            return turns >= 2;
+        },
+        3000);
+    EXPECT_GE(turns, 2);
+    EXPECT_EQ(log.count("end"), 0);
+    EXPECT_EQ(video->playerState(), VideoComponent::Playing);
+
+    // Cleared, it plays on from where it is to the end, in the engine's pictures.
+    video->setLoop(100, 139);
+    ASSERT_TRUE(waitUntil([&] { return video->playsFromStore() && video->position() < 130; }, 10000));
+    video->clearLoop();
+    EXPECT_FALSE(video->playsFromStore());
+    waitUntil([&] { return log.count("end") == 1; }, 6000);
+    ASSERT_EQ(log.count("end"), 1);
+    EXPECT_EQ(video->position(), video->length());
+    EXPECT_EQ(frameShown(*video), 99);
+}
+
 TEST_F(StoreFixture, InsideAStoredSectionAStepShowsItsFrameAtOnce)
 {
     auto video = make();
