@@ -323,7 +323,7 @@ void MpvVideo::stop()
     if (!loaded())
         return;
     playAfterMove_ = false;
-    engine_.setFlag(mpv::propPause, true);  // before the seek, so nothing plays on from the start
+    pauseEngine(true);  // before the seek, so nothing plays on from the start
     holdForSteps(true);
     seekToStart();
     advance(EngineStep::Stop);
@@ -334,7 +334,7 @@ void MpvVideo::hold(EngineStep step, bool enginePaused)
 {
     playAfterMove_ = false;
     advance(step);
-    engine_.setFlag(mpv::propPause, enginePaused);
+    pauseEngine(enginePaused);
     noteState();
     // The frames kept for steps back outside a loop go when play takes over.
     if (!loop_ && store_ && isPlayHeld(engineState_))
@@ -344,6 +344,19 @@ void MpvVideo::hold(EngineStep step, bool enginePaused)
         observedTime_ = soundClock();
     }
     drawFromStore();
+}
+
+void MpvVideo::pauseEngine(bool paused)
+{
+    // The engine's own loop is armed only while it plays. Held on the last
+    // frame of a section, it decodes the frame after it and takes that for
+    // the section's end, and would turn to the first frame by itself; while
+    // held, positions are kept inside the section by the loop's own rule.
+    if (!paused && loop_)
+        armLoop();
+    engine_.setFlag(mpv::propPause, paused);
+    if (paused)
+        disarmLoop();
 }
 
 // ---- positions ----
@@ -516,7 +529,7 @@ void MpvVideo::moveDone()
     heldTime_ = engine_.number(mpv::propTimePos);
     heldFrame_ = moveTarget_;
     if (std::exchange(playAfterMove_, false))
-        engine_.setFlag(mpv::propPause, false);
+        pauseEngine(false);
     if (const auto next = std::exchange(nextFrame_, std::nullopt))
         moveToFrame(*next);
 }
@@ -642,7 +655,8 @@ void MpvVideo::setLoop(double aUnits, double bUnits)
     loop_ = SectionLoop::make(aUnits, bUnits, length());
     if (!loop_)
         return;
-    armLoop();
+    if (!engine_.flag(mpv::propPause))
+        armLoop();
     if (!loop_->holds(position()))
         setPosition(loop_->a);
     startStore();

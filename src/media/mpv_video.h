@@ -123,6 +123,7 @@ private:
     bool held() const;
     long frameHeld() const;
     void hold(EngineStep step, bool enginePaused);
+    void pauseEngine(bool paused);
     void advance(EngineStep step) { engineState_ = nextState(engineState_, step); }
     void noteState();
     void raiseEnd();
