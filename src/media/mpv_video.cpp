@@ -352,7 +352,8 @@ void MpvVideo::pauseEngine(bool paused)
     // frame of a section, it decodes the frame after it and takes that for
     // the section's end, and would turn to the first frame by itself; while
     // held, positions are kept inside the section by the loop's own rule.
-    if (!paused && loop_)
+    // Playing from the frame store the loop turns by the sound's clock instead.
+    if (!paused && loop_ && !storeShows_)
         armLoop();
     engine_.setFlag(mpv::propPause, paused);
     if (paused)

@@ -87,7 +87,7 @@ void MpvVideo::dropStore()
         const double shown = position();
         engine_.setText(mpv::propVideoTrack, automaticTrack);
         applySpeed();
-        if (loop_)
+        if (loop_ && !engine_.flag(mpv::propPause))
             armLoop();
         if (loaded() && move_ == Move::none) {
             requested_ = shown;
