@@ -150,10 +150,14 @@ void MpvVideo::handleEvent(const mpv_event& event)
         } else if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
             if (*static_cast<const int*>(property->data) == 0) {
                 advance(EngineStep::EndLeft);
-            } else if (storeShows_ && loop_ && move_ == Move::none) {
+            } else if (storeShows_ && loop_) {
                 // Playing from the frame store the sound may end before the
-                // loop's last frame does: the loop turns there.
-                turnToLoopStart();
+                // loop's last frame does: the loop turns there (or the move
+                // under way, inside the loop, plays on).
+                if (move_ == Move::none)
+                    turnToLoopStart();
+                else
+                    keepPlayingAfterMove();
             } else if (loaded() && move_ != Move::seek) {
                 // A seek under way may still report the end it leaves.
                 advance(EngineStep::EndReached);
@@ -243,6 +247,7 @@ void MpvVideo::unload()
     clearLoop();
     playAfterMove_ = false;
     file_.clear();
+    engineBehind_ = false;
     advance(EngineStep::Unload);
     move_ = Move::none;
     nextFrame_.reset();
@@ -284,6 +289,18 @@ void MpvVideo::play()
 {
     if (!loaded())
         return;
+    if (engineBehind_) {
+        // The picture shows a stored frame the engine has not gone to: it
+        // goes there first, and plays once it is there.
+        const double at = position();
+        engineBehind_ = false;
+        requested_ = at;
+        seekToFrame(frames::frameOfUnits(at, frameCount()));
+        holdForSteps(false);
+        hold(EngineStep::Play, true);
+        playAfterMove_ = true;
+        return;
+    }
     if (atEnd()) {
         if (!rewindAtEnd_)
             return;  // stays at the end
@@ -405,7 +422,7 @@ double MpvVideo::position() const
         return 0;
     if (requested_) {
         // A position set inside a frame (odd units) holds while that frame shows.
-        if (move_ != Move::none || nextFrame_ || held())
+        if (move_ != Move::none || nextFrame_ || engineBehind_ || held())
             return *requested_;
         requested_.reset();
     }
@@ -461,18 +478,24 @@ void MpvVideo::moveToFrame(long frame)
     // Without its video track (playing from the frame store) the engine
     // cannot step; its seeks then move the sound alone, which is quick.
     const bool canStep = !isPlayHeld(engineState_) && !atEnd() && !storeShows_;
+    // A held picture the frame store holds (or is decoding) is shown from
+    // there, and the engine stays where it is until play or a frame the
+    // store lacks needs it: it would only decode the same frames again.
+    if (!storeShows_ && !isPlayHeld(engineState_) && storeWillHold(frame)) {
+        engineBehind_ = true;
+        queuePositionReport();
+        return;
+    }
+    if (std::exchange(engineBehind_, false)) {
+        seekToFrame(frame);  // from where the engine is the frame shown is not a step away
+        return;
+    }
     const long shown = frameHeld();
     switch (frames::moveTo(frame, shown, canStep)) {
     case frames::FrameMove::stay:
         heldTime_ = engine_.number(mpv::propTimePos);
         heldFrame_ = frame;
-        // No engine report follows: the new position (another unit of the
-        // frame shown) is reported from the event loop all the same.
-        if (!std::exchange(positionReportQueued_, true))
-            QMetaObject::invokeMethod(this, [this] {
-                positionReportQueued_ = false;
-                reportPosition();
-            }, Qt::QueuedConnection);
+        queuePositionReport();
         break;
     case frames::FrameMove::step:
         if (frame > shown + 1)
@@ -485,8 +508,20 @@ void MpvVideo::moveToFrame(long frame)
     }
 }
 
+void MpvVideo::queuePositionReport()
+{
+    // No engine report follows: the new position is reported from the event
+    // loop all the same.
+    if (!std::exchange(positionReportQueued_, true))
+        QMetaObject::invokeMethod(this, [this] {
+            positionReportQueued_ = false;
+            reportPosition();
+        }, Qt::QueuedConnection);
+}
+
 void MpvVideo::seekToFrame(long frame)
 {
+    engineBehind_ = false;
     const QByteArray time = QByteArray::number(frames::seekTime(frame, d0_, fps_), 'f', 6);
     if (engine_.command({mpv::cmdSeek, time.constData(), mpv::seekAbsoluteExact})) {
         move_ = Move::seek;
@@ -499,6 +534,7 @@ void MpvVideo::seekToFrame(long frame)
 
 void MpvVideo::stepToFrame(long frame)
 {
+    engineBehind_ = false;
     stepFrom_ = engine_.number(mpv::propTimePos).value_or(-1.0);
     if (!engine_.command({mpv::cmdFrameStep})) {
         seekToFrame(frame);

@@ -115,6 +115,7 @@ private:
     void seekToStart();
     void moveToFrame(long frame);
     void seekToFrame(long frame);
+    void queuePositionReport();
     void stepToFrame(long frame);
     void checkStep();
     void moveDone();
@@ -144,10 +145,13 @@ private:
     void dropStore();
     void storeFinished(int generation);
     void drawFromStore();
+    bool storeWillHold(long frame) const;
+    void catchUpEngine();
     bool soundPlaysAlone() const;
     void followStoreClock();
     std::optional<double> soundClock() const;
     void turnToLoopStart();
+    void keepPlayingAfterMove();
 
     MpvHandle engine_;
     MpvPicture picture_;
@@ -191,6 +195,7 @@ private:
     std::unique_ptr<FrameStore> store_;
     int storeGeneration_ = 0;          // tells a finished store's late word from the current store's
     bool storeShows_ = false;          // see playsFromStore
+    bool engineBehind_ = false;        // the picture shows a stored frame the engine has not been moved to
     long storeFrameDrawn_ = -1;        // the stored frame the picture shows, -1: the engine's
     QTimer storeClock_;                // while playing from the store: the picture follows the sound's clock
     QTimer storeTurn_;                 // ... and the loop turns when the sound reaches the section's end

@@ -75,9 +75,30 @@ void MpvVideo::keepFramesUpTo(long frame)
     });
 }
 
+bool MpvVideo::storeWillHold(long frame) const
+{
+    if (!store_)
+        return false;
+    if (store_->finished())
+        return store_->holds(frame);
+    const FrameStore::Section& section = store_->section();
+    return frame >= section.first && frame <= section.last;
+}
+
+void MpvVideo::catchUpEngine()
+{
+    if (!engineBehind_ || !loaded())
+        return;
+    const double at = position();
+    engineBehind_ = false;
+    requested_ = at;
+    seekToFrame(frames::frameOfUnits(at, frameCount()));
+}
+
 void MpvVideo::dropStore()
 {
     ++storeGeneration_;
+    catchUpEngine();
     storeClock_.stop();
     storeTurn_.stop();
     if (std::exchange(storeShows_, false)) {
@@ -92,6 +113,7 @@ void MpvVideo::dropStore()
         if (loaded() && move_ == Move::none) {
             requested_ = shown;
             seekToFrame(frames::frameOfUnits(shown, frameCount()));
+            keepPlayingAfterMove();
         }
     }
     if (std::exchange(storeFrameDrawn_, -1) >= 0)
@@ -103,6 +125,9 @@ void MpvVideo::storeFinished(int generation)
 {
     if (generation != storeGeneration_ || !store_ || !loaded())
         return;
+    // The frame shown was waited for from the store, which could not store it.
+    if (engineBehind_ && !store_->holds(frames::frameOfUnits(position(), frameCount())))
+        catchUpEngine();
     // A section stored only in part still shows its stored frames while the
     // picture is held; playing it needs the engine's pictures past them.
     // Without sound the engine would have nothing left to play.
@@ -120,6 +145,7 @@ void MpvVideo::storeFinished(int generation)
         if (move_ == Move::none) {
             requested_ = shown;
             seekToFrame(frames::frameOfUnits(shown, frameCount()));
+            keepPlayingAfterMove();
         }
         if (isPlayHeld(engineState_))
             storeClock_.start(std::max(2, int(250 / fps_)));
@@ -180,6 +206,15 @@ void MpvVideo::followStoreClock()
     reportPosition();
 }
 
+void MpvVideo::keepPlayingAfterMove()
+{
+    // The engine holds itself at the end of the file (keep-open), which the
+    // sound alone may reach: while play is on, it plays on from where the
+    // move lands.
+    if (isPlayHeld(engineState_))
+        playAfterMove_ = true;
+}
+
 std::optional<double> MpvVideo::soundClock() const
 {
     if (const auto played = engine_.number(mpv::propAudioPts))
@@ -194,9 +229,7 @@ void MpvVideo::turnToLoopStart()
         return;
     requested_ = loop_->a;
     seekToFrame(loop_->firstFrame());
-    // At the end of the file the engine holds itself (keep-open): the loop plays on.
-    if (isPlayHeld(engineState_) && engine_.flag(mpv::propPause))
-        engine_.setFlag(mpv::propPause, false);
+    keepPlayingAfterMove();
     reportPosition();
 }
 
