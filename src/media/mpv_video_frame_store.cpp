@@ -1,12 +1,14 @@
-// MpvVideo's frame store: while a loop is set, the section's frames are
-// decoded once on a thread of their own (FrameStore) at the size the picture
-// is shown. While the picture is held, a position inside the stored frames
-// shows its stored frame at once and the engine follows behind it. Once the
-// whole section is stored, the engine plays the sound alone (its video track
-// off) and keeps the clock; the picture shows the stored frame for the
-// engine's time. The engine's own loop turn then only seeks the sound, which
-// is quick: with the video track on, the turn waits for the decoding from the
-// key frame before the section's start.
+// MpvVideo's frame store (see "The frame store" in docs/architecture.md):
+// while a loop is set, the section's frames are decoded once on a thread of
+// their own (FrameStore) at the size the picture is shown; outside a loop a
+// step back keeps the frames it decodes. While the picture is held, a
+// position the store holds shows its stored frame at once and the engine
+// stays where it is until play needs it there. Once a loop's whole section is
+// stored, the engine plays the sound alone (its video track off) and keeps
+// the clock; the picture shows the stored frame for the sound's time, and the
+// turn is a seek of the sound alone, which is quick: with the video track on,
+// the turn waits for the decoding from the key frame before the section.
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -140,7 +142,7 @@ void MpvVideo::storeFinished(int generation)
         applySpeed();
         engine_.setText(mpv::propVideoTrack, mpv::no);
         // The engine's own loop does not play sound alone (its sound ends at
-        // once, over and over): the turn is ours (turnIfDue).
+        // once, over and over): the turn is ours (followStoreClock).
         disarmLoop();
         if (move_ == Move::none) {
             requested_ = shown;

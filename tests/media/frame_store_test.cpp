@@ -203,7 +203,10 @@ TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
     EXPECT_FALSE(store.holds(30));
     EXPECT_LE(store.bytesStored(), std::size_t(18) << 20);
     const std::size_t margin = std::size_t(32) << 20;
+    // Measured before the engine plays: what it frees goes on counting
+    // under the address sanitizer.
     EXPECT_LE(residentBytes(), before + (std::size_t(18) << 20) + margin);
+    const std::size_t storedBytes = store.bytesStored();
     EXPECT_FALSE(video->playsFromStore()) << "the engine plays its own pictures past the stored ones";
 
     // The stored start shows at once; past it the engine brings the frame.
@@ -231,7 +234,7 @@ TEST_F(StoreFixture, ASectionTooLongForTheBudgetStoresItsStartAndLoopsAsBefore)
     EXPECT_TRUE(inside);
     EXPECT_EQ(turns, 1);
     EXPECT_EQ(video->playerState(), VideoComponent::Playing);
-    EXPECT_LE(residentBytes(), before + (std::size_t(18) << 20) + margin);
+    EXPECT_EQ(video->frameStore()->bytesStored(), storedBytes) << "playing adds nothing to the store";
 }
 
 TEST_F(StoreFixture, OutsideALoopStepsBackDecodeOnceAndThenShowAtOnce)
