@@ -4,15 +4,16 @@
 # debootstrap for trying the package in a clean Debian root, the desktop's
 # accessibility bus and a client of it for the screen-reader test, playerctl
 # as the media controls' client in their test, lintian for checking the
-# package; aubio only for the beat trackers' comparison in bench/), through
+# package, PulseAudio and its tools for the tests that record what plays;
+# aubio only for the beat trackers' comparison in bench/), through
 # sudo when not root. Packages already present are skipped.
 set -eu
 packages="g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libmpv-dev libgtest-dev libgmock-dev
 libbenchmark-dev ffmpeg fonts-liberation fonts-dejavu-core xvfb xdotool x11-utils imagemagick openbox
 libqt6svg6 qt6-qpa-plugins clang libclang-rt-14-dev dbus-daemon dbus-bin playerctl debootstrap libxcb-randr0-dev appstream libarchive-dev
 xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl \
-at-spi2-core python3-pyatspi lintian \
-libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libqm-dsp-dev libfftw3-dev libaubio-dev"
+at-spi2-core python3-pyatspi lintian pulseaudio pulseaudio-utils \
+libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libqm-dsp-dev libfftw3-dev libaubio-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

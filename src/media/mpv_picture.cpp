@@ -1,5 +1,7 @@
 #include "media/mpv_picture.h"
 
+#include <utility>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -70,11 +72,47 @@ void MpvPicture::drawInto(MpvVideoSurface* surface)
     if (target.pixels && engine_.render(target.pixels, target.stride, target.width, target.height)) {
         ++framesRendered_;
         surface->frameRendered();
+        if (std::exchange(returnOnNextFrame_, false))
+            dropStored();
     }
+}
+
+QSize MpvPicture::shownSize() const
+{
+    const MpvVideoSurface* surface = activeSurface();
+    if (!surface)
+        return {};
+    const qreal ratio = surface->devicePixelRatioF();
+    // Side by side, only the lesson's half.
+    return surface->areaIn(QSize(qRound(surface->width() * ratio), qRound(surface->height() * ratio))).size();
+}
+
+void MpvPicture::showStored(const QImage& frame)
+{
+    showsStored_ = true;
+    returnOnNextFrame_ = false;
+    if (MpvVideoSurface* surface = activeSurface())
+        surface->showStoredFrame(frame);
+}
+
+void MpvPicture::returnToEngine()
+{
+    if (showsStored_)
+        returnOnNextFrame_ = true;
+}
+
+void MpvPicture::dropStored()
+{
+    showsStored_ = false;
+    if (surface_)
+        surface_->dropStoredFrame();
+    if (fullScreen_)
+        fullScreen_->dropStoredFrame();
 }
 
 void MpvPicture::clear()
 {
+    showsStored_ = returnOnNextFrame_ = false;
     if (surface_)
         surface_->clearFrame();
     if (fullScreen_)

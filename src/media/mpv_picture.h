@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 
+class QImage;
 class QWidget;
 
 namespace kelvo {
@@ -39,6 +41,13 @@ public:
     void clear();             // nothing loaded: black
     void showFullScreen();
     void hideFullScreen();
+    // The picture as shown, in device pixels: what the frame store stores.
+    QSize shownSize() const;
+    // Shows a stored frame instead of the engine's, until returnToEngine.
+    void showStored(const QImage& frame);
+    // The engine's frames show again from the next one it draws (the one it
+    // holds now may be from before the stored frames).
+    void returnToEngine();
     // Both surfaces draw the picture flipped left to right.
     void setMirrored(bool on);
     // Both surfaces fit the picture into this part of themselves (fractions).
@@ -51,6 +60,7 @@ signals:
 private:
     MpvVideoSurface* activeSurface() const;
     void drawInto(MpvVideoSurface* surface);
+    void dropStored();
 
     MpvHandle& engine_;
     std::function<bool()> hasVideo_;
@@ -58,6 +68,8 @@ private:
     std::unique_ptr<PictureOverlay> overlay_;
     MpvVideoSurface* fullScreen_ = nullptr;  // made on first use
     int framesRendered_ = 0;
+    bool showsStored_ = false;
+    bool returnOnNextFrame_ = false;
     bool mirrored_ = false;
     QRectF area_{0, 0, 1, 1};
 };

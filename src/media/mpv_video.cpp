@@ -12,6 +12,7 @@
 #include <mpv/client.h>
 
 #include "media/frame_arithmetic.h"
+#include "media/frame_store_budget.h"
 #include "media/mpv_names.h"
 #include "media/upright_filter.h"
 
@@ -72,8 +73,15 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
                if (std::exchange(positionMayHaveMoved_, false))
                    reportPosition();
            }}),
-      picture_(engine_, [this] { return loaded(); })
+      picture_(engine_, [this] { return loaded(); }),
+      storeBudget_(options.frameStoreBytes.value_or(frame_budget::ofThisProcess()))
 {
+    // A few looks a frame, so the picture changes within a quarter frame of the sound's clock.
+    storeClock_.setTimerType(Qt::PreciseTimer);
+    connect(&storeClock_, &QTimer::timeout, this, &MpvVideo::followStoreClock);
+    storeTurn_.setTimerType(Qt::PreciseTimer);
+    storeTurn_.setSingleShot(true);
+    connect(&storeTurn_, &QTimer::timeout, this, &MpvVideo::followStoreClock);
     connect(&picture_, &MpvPicture::escapePressed, this, [this] { setPictureMode(FittedMode); });
     // Without an engine every load fails and nothing else changes.
     engine_.observeFlag(mpv::propEofReached);
@@ -83,7 +91,10 @@ MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
     engine_.startSoftwareRendering([this] { picture_.drawOfferedFrame(); });
 }
 
-MpvVideo::~MpvVideo() = default;
+MpvVideo::~MpvVideo()
+{
+    dropStore();
+}
 
 // ---- engine events ----
 
@@ -127,6 +138,14 @@ void MpvVideo::handleEvent(const mpv_event& event)
         } else if (property->format == MPV_FORMAT_FLAG && qstrcmp(property->name, mpv::propEofReached) == 0) {
             if (*static_cast<const int*>(property->data) == 0) {
                 advance(EngineStep::EndLeft);
+            } else if (storeShows_ && loop_) {
+                // Playing from the frame store the sound may end before the
+                // loop's last frame does: the loop turns there (or the move
+                // under way, inside the loop, plays on).
+                if (move_ == Move::none)
+                    turnToLoopStart();
+                else
+                    keepPlayingAfterMove();
             } else if (loaded() && move_ != Move::seek) {
                 // A seek under way may still report the end it leaves.
                 advance(EngineStep::EndReached);
@@ -216,6 +235,7 @@ void MpvVideo::unload()
     clearLoop();
     playAfterMove_ = false;
     file_.clear();
+    engineBehind_ = false;
     advance(EngineStep::Unload);
     move_ = Move::none;
     nextFrame_.reset();
@@ -257,6 +277,18 @@ void MpvVideo::play()
 {
     if (!loaded())
         return;
+    if (engineBehind_) {
+        // The picture shows a stored frame the engine has not gone to: it
+        // goes there first, and plays once it is there.
+        const double at = position();
+        engineBehind_ = false;
+        requested_ = at;
+        seekToFrame(frames::frameOfUnits(at, frameCount()));
+        holdForSteps(false);
+        hold(EngineStep::Play, true);
+        playAfterMove_ = true;
+        return;
+    }
     if (atEnd()) {
         if (!rewindAtEnd_)
             return;  // stays at the end
@@ -309,6 +341,14 @@ void MpvVideo::hold(EngineStep step, bool enginePaused)
     advance(step);
     pauseEngine(enginePaused);
     noteState();
+    // The frames kept for steps back outside a loop go when play takes over.
+    if (!loop_ && store_ && isPlayHeld(engineState_))
+        dropStore();
+    if (storeShows_ && isPlayHeld(engineState_)) {
+        storeClock_.start(std::max(2, int(250 / fps_)));
+        observedTime_ = soundClock();
+    }
+    drawFromStore();
 }
 
 void MpvVideo::pauseEngine(bool paused)
@@ -317,7 +357,8 @@ void MpvVideo::pauseEngine(bool paused)
     // frame of a section, it decodes the frame after it and takes that for
     // the section's end, and would turn to the first frame by itself; while
     // held, positions are kept inside the section by the loop's own rule.
-    if (!paused && loop_)
+    // Playing from the frame store the loop turns by the sound's clock instead.
+    if (!paused && loop_ && !storeShows_)
         armLoop();
     engine_.setFlag(mpv::propPause, paused);
     if (paused)
@@ -369,7 +410,7 @@ double MpvVideo::position() const
         return 0;
     if (requested_) {
         // A position set inside a frame (odd units) holds while that frame shows.
-        if (move_ != Move::none || nextFrame_ || held())
+        if (move_ != Move::none || nextFrame_ || engineBehind_ || held())
             return *requested_;
         requested_.reset();
     }
@@ -404,6 +445,7 @@ void MpvVideo::setPosition(double units)
         wanted = loop_->keep(wanted);
     requested_ = wanted;
     moveToFrame(frames::frameOfUnits(wanted, frameCount()));
+    drawFromStore();
 }
 
 void MpvVideo::seekToStart()
@@ -421,19 +463,27 @@ void MpvVideo::moveToFrame(long frame)
     }
     // Stepping needs a held picture: not playing, and not at the end, where
     // only a seek leaves the end for play to go on.
-    const bool canStep = !isPlayHeld(engineState_) && !atEnd();
+    // Without its video track (playing from the frame store) the engine
+    // cannot step; its seeks then move the sound alone, which is quick.
+    const bool canStep = !isPlayHeld(engineState_) && !atEnd() && !storeShows_;
+    // A held picture the frame store holds (or is decoding) is shown from
+    // there, and the engine stays where it is until play or a frame the
+    // store lacks needs it: it would only decode the same frames again.
+    if (!storeShows_ && !isPlayHeld(engineState_) && storeWillHold(frame)) {
+        engineBehind_ = true;
+        queuePositionReport();
+        return;
+    }
+    if (std::exchange(engineBehind_, false)) {
+        seekToFrame(frame);  // from where the engine is the frame shown is not a step away
+        return;
+    }
     const long shown = frameHeld();
     switch (frames::moveTo(frame, shown, canStep)) {
     case frames::FrameMove::stay:
         heldTime_ = engine_.number(mpv::propTimePos);
         heldFrame_ = frame;
-        // No engine report follows: the new position (another unit of the
-        // frame shown) is reported from the event loop all the same.
-        if (!std::exchange(positionReportQueued_, true))
-            QMetaObject::invokeMethod(this, [this] {
-                positionReportQueued_ = false;
-                reportPosition();
-            }, Qt::QueuedConnection);
+        queuePositionReport();
         break;
     case frames::FrameMove::step:
         if (frame > shown + 1)
@@ -446,8 +496,20 @@ void MpvVideo::moveToFrame(long frame)
     }
 }
 
+void MpvVideo::queuePositionReport()
+{
+    // No engine report follows: the new position is reported from the event
+    // loop all the same.
+    if (!std::exchange(positionReportQueued_, true))
+        QMetaObject::invokeMethod(this, [this] {
+            positionReportQueued_ = false;
+            reportPosition();
+        }, Qt::QueuedConnection);
+}
+
 void MpvVideo::seekToFrame(long frame)
 {
+    engineBehind_ = false;
     const QByteArray time = QByteArray::number(frames::seekTime(frame, d0_, fps_), 'f', 6);
     if (engine_.command({mpv::cmdSeek, time.constData(), mpv::seekAbsoluteExact})) {
         move_ = Move::seek;
@@ -460,6 +522,7 @@ void MpvVideo::seekToFrame(long frame)
 
 void MpvVideo::stepToFrame(long frame)
 {
+    engineBehind_ = false;
     stepFrom_ = engine_.number(mpv::propTimePos).value_or(-1.0);
     if (!engine_.command({mpv::cmdFrameStep})) {
         seekToFrame(frame);
@@ -494,6 +557,16 @@ void MpvVideo::moveDone()
         pauseEngine(false);
     if (const auto next = std::exchange(nextFrame_, std::nullopt))
         moveToFrame(*next);
+    if (move_ == Move::none && std::exchange(storeWaitsForMove_, false))
+        storeFinished(storeGeneration_);
+}
+
+void MpvVideo::applySpeed()
+{
+    // Held for steps the engine runs fast; without its picture (playing
+    // from the frame store) it does not step, and fast it would only run
+    // its sound ahead to the end of the file.
+    engine_.setNumber(mpv::propSpeed, stepping_ && !storeShows_ ? stepSpeed : practiceSpeed_);
 }
 
 void MpvVideo::holdForSteps(bool on)
@@ -509,7 +582,7 @@ void MpvVideo::holdForSteps(bool on)
     // once stepping starts: the first step after a change of speed would wait
     // for the sound to start again, and then show two frames at once.
     stepping_ = on;
-    engine_.setNumber(mpv::propSpeed, on ? stepSpeed : practiceSpeed_);
+    applySpeed();
     engine_.setText(mpv::propVideoSync, on ? mpv::videoSyncNone : mpv::videoSyncAudio);
     // Each step plays a moment of sound too: the engine stays silent while it holds.
     engine_.setFlag(mpv::propMute, on || mute_);
@@ -530,6 +603,7 @@ void MpvVideo::reportPosition()
 {
     if (!loaded())
         return;
+    drawFromStore();
     const double now = position();
     if (now == positionReported_)
         return;
@@ -554,6 +628,25 @@ void MpvVideo::setPictureMode(int mode)
         picture_.showFullScreen();
     else
         picture_.hideFullScreen();
+    storeAgainAtShownSize();
+}
+
+void MpvVideo::setPictureArea(const QRectF& part)
+{
+    if (part == picture_.pictureArea())
+        return;
+    picture_.setPictureArea(part);
+    storeAgainAtShownSize();
+}
+
+void MpvVideo::storeAgainAtShownSize()
+{
+    // A loop's section is stored again at the size it shows now; meanwhile
+    // the engine shows its own pictures.
+    if (loop_ && store_ && store_->section().size != picture_.shownSize())
+        startStore();
+    else if (std::exchange(storeFrameDrawn_, -1) >= 0)
+        drawFromStore();  // the stored frame goes to the surface that shows now
 }
 
 void MpvVideo::leaveFullScreenIfUnloaded()
@@ -591,7 +684,7 @@ void MpvVideo::setPracticeSpeed(double speed)
     practiceSpeed_ = std::clamp(speed, minPracticeSpeed, maxPracticeSpeed);
     // While the picture is held the engine runs at the steps' own speed;
     // the next play takes this one up.
-    if (!stepping_)
+    if (!stepping_ || storeShows_)
         engine_.setNumber(mpv::propSpeed, practiceSpeed_);
 }
 
@@ -606,10 +699,12 @@ void MpvVideo::setLoop(double aUnits, double bUnits)
         armLoop();
     if (!loop_->holds(position()))
         setPosition(loop_->a);
+    startStore();
 }
 
 void MpvVideo::clearLoop()
 {
+    dropStore();
     loop_.reset();
     disarmLoop();
 }
@@ -640,6 +735,10 @@ void MpvVideo::stepFrame(int direction)
     const long count = frameCount();
     const long from = frames::frameOfUnits(position(), count);
     const long to = std::clamp(from + (direction < 0 ? -1 : 1), 0L, std::max(count - 1, 0L));
+    // Outside a loop a step back keeps the frames it decodes, from the key
+    // frame before: the next steps back show them at once.
+    if (direction < 0 && to < from)
+        keepFramesUpTo(to);
     setPosition(frames::unitsOfFrame(to));
 }
 

@@ -6,11 +6,15 @@
 // frames: to the next few frames it steps (decoding on from the frame shown),
 // elsewhere it seeks exactly. Its picture (MpvPicture) is drawn in software into
 // a plain widget, the container, or into a full-screen window.
+#include <cstddef>
+#include <memory>
 #include <optional>
 
 #include <QString>
+#include <QTimer>
 
 #include "media/engine_state.h"
+#include "media/frame_store.h"
 #include "media/kept_values.h"
 #include "media/mpv_handle.h"
 #include "media/mpv_picture.h"
@@ -24,6 +28,10 @@ struct MpvVideoOptions {
     // The engine's audio output; empty: the environment variable
     // KELVO_AUDIO_OUTPUT, else the engine's own choice. Tests use "null".
     QString audioOutput;
+    // The memory the store of a loop's decoded frames may take; empty: the
+    // setting KELVO_FRAME_STORE_MB, else the default (frame_store_budget.h).
+    // 0 turns the store off.
+    std::optional<std::size_t> frameStoreBytes;
 };
 
 class MpvVideo final : public VideoComponent {
@@ -70,7 +78,7 @@ public:
     int containerHeightTwips() const override { return kept_.heightTwips; }
     void setMirrored(bool on) override;
     bool mirrored() const override { return mirrored_; }
-    void setPictureArea(const QRectF& part) override { picture_.setPictureArea(part); }
+    void setPictureArea(const QRectF& part) override;
     QRectF pictureArea() const override { return picture_.pictureArea(); }
     void setPracticeSpeed(double speed) override;
     double practiceSpeed() const override { return practiceSpeed_; }
@@ -92,6 +100,12 @@ public:
     bool seekSettled() const { return move_ == Move::none && !nextFrame_; }
     // The sound's own clock (audio-pts), empty while no sound plays.
     std::optional<double> audioTime() const;
+    // The store of the loop's decoded frames, while a loop is set and the
+    // store is on; null otherwise.
+    const FrameStore* frameStore() const { return store_.get(); }
+    // The whole section is stored and the picture comes from the store: the
+    // engine plays the sound alone.
+    bool playsFromStore() const { return storeShows_; }
 
 private:
     void handleEvent(const mpv_event& event);
@@ -103,10 +117,12 @@ private:
     void seekToStart();
     void moveToFrame(long frame);
     void seekToFrame(long frame);
+    void queuePositionReport();
     void stepToFrame(long frame);
     void checkStep();
     void moveDone();
     void holdForSteps(bool on);
+    void applySpeed();
     bool held() const;
     long frameHeld() const;
     void hold(EngineStep step, bool enginePaused);
@@ -115,6 +131,7 @@ private:
     void noteState();
     void raiseEnd();
     void leaveFullScreenIfUnloaded();
+    void storeAgainAtShownSize();
     void armLoop();
     void disarmLoop();
     bool loaded() const { return isLoaded(engineState_); }
@@ -125,6 +142,19 @@ private:
     std::optional<double> timeShown() const;
     void reportPosition();
     long frameCount() const;
+    // The frame store (mpv_video_frame_store.cpp).
+    void startStore();
+    void keepFramesUpTo(long frame);
+    void dropStore();
+    void storeFinished(int generation);
+    void drawFromStore();
+    bool storeWillHold(long frame) const;
+    void catchUpEngine();
+    bool soundPlaysAlone() const;
+    void followStoreClock();
+    std::optional<double> soundClock() const;
+    void turnToLoopStart();
+    void keepPlayingAfterMove();
 
     MpvHandle engine_;
     MpvPicture picture_;
@@ -162,6 +192,17 @@ private:
     double practiceSpeed_ = 1.0;
     std::optional<SectionLoop> loop_;
     KeptValues kept_;
+
+    // The frame store of the loop's section.
+    std::size_t storeBudget_ = 0;
+    std::unique_ptr<FrameStore> store_;
+    int storeGeneration_ = 0;          // tells a finished store's late word from the current store's
+    bool storeShows_ = false;          // see playsFromStore
+    bool storeWaitsForMove_ = false;   // a stored section plays from the store once the move under way is done
+    bool engineBehind_ = false;        // the picture shows a stored frame the engine has not been moved to
+    long storeFrameDrawn_ = -1;        // the stored frame the picture shows, -1: the engine's
+    QTimer storeClock_;                // while playing from the store: the picture follows the sound's clock
+    QTimer storeTurn_;                 // ... and the loop turns when the sound reaches the section's end
 };
 
 }  // namespace kelvo

@@ -80,6 +80,22 @@ void MpvVideoSurface::frameRendered()
 void MpvVideoSurface::clearFrame()
 {
     hasFrame_ = false;
+    stored_ = QImage();
+    update();
+}
+
+void MpvVideoSurface::showStoredFrame(const QImage& frame)
+{
+    stored_ = frame;
+    stored_.setDevicePixelRatio(devicePixelRatioF());
+    update();
+}
+
+void MpvVideoSurface::dropStoredFrame()
+{
+    if (stored_.isNull())
+        return;
+    stored_ = QImage();
     update();
 }
 
@@ -94,7 +110,8 @@ void MpvVideoSurface::setMirrored(bool on)
 void MpvVideoSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!hasFrame_ || image_.isNull()) {
+    const QImage& shown = stored_.isNull() ? image_ : stored_;
+    if (stored_.isNull() && (!hasFrame_ || image_.isNull())) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
@@ -107,7 +124,11 @@ void MpvVideoSurface::paintEvent(QPaintEvent*)
             painter.translate(2 * part.x() + part.width(), 0);
             painter.scale(-1, 1);
         }
-        painter.drawImage(part, image_, areaIn(image_.size()));
+        // A stored frame was made at the part's own size.
+        if (stored_.isNull())
+            painter.drawImage(part, image_, areaIn(image_.size()));
+        else
+            painter.drawImage(part, stored_, stored_.rect());
         return;
     }
     if (mirrored_) {
@@ -116,7 +137,7 @@ void MpvVideoSurface::paintEvent(QPaintEvent*)
         painter.translate(width(), 0);
         painter.scale(-1, 1);
     }
-    painter.drawImage(rect(), image_);
+    painter.drawImage(rect(), shown);
 }
 
 void MpvVideoSurface::resizeEvent(QResizeEvent* event)

@@ -19,6 +19,8 @@ class MpvVideoSurface final : public QWidget {
     Q_OBJECT
 
 public:
+    // The part of a box of this size the picture is fitted into.
+    QRect areaIn(QSize box) const;
     explicit MpvVideoSurface(QWidget* parent = nullptr);
     ~MpvVideoSurface() override;
 
@@ -33,6 +35,11 @@ public:
     Target target();
     void frameRendered();  // the target holds a new frame: repaint
     void clearFrame();     // nothing loaded: black
+    // A frame from the frame store, painted instead of the renderer's until
+    // dropped; the renderer goes on drawing into the widget's memory meanwhile.
+    void showStoredFrame(const QImage& frame);
+    void dropStoredFrame();
+    bool showsStoredFrame() const { return !stored_.isNull(); }
     // Draws the frame flipped left to right: the same frame, only drawn the
     // other way round, so nothing is decoded or rendered again.
     void setMirrored(bool on);
@@ -55,13 +62,13 @@ protected:
 
 private:
     // The part in pixels of a box of this size.
-    QRect areaIn(QSize box) const;
 
     struct FreeBuffer {
         void operator()(unsigned char* p) const;
     };
     std::unique_ptr<unsigned char, FreeBuffer> buffer_;
     QImage image_;  // wraps buffer_
+    QImage stored_;
     bool hasFrame_ = false;
     bool mirrored_ = false;
     QRectF area_{0, 0, 1, 1};
