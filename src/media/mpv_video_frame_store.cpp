@@ -200,6 +200,14 @@ void MpvVideo::followStoreClock()
         // The sound's clock: the time the engine reports without its picture
         // moves on only as often as the sound is fed.
         observedTime_ = soundClock();
+        // Where the sound ends before the loop's last frame (a loop over the
+        // file's end) the loop turns at its end. The engine reports that end
+        // only as a change of its flag, which two ends close together can
+        // leave unreported: the flag is looked at here as well.
+        if (loop_ && engine_.flag(mpv::propEofReached)) {
+            turnToLoopStart();
+            return;
+        }
         if (observedTime_ && loop_) {
             const double end = d0_ + double(loop_->lastFrame() + 1) / fps_;
             const double msLeft = (end - *observedTime_) / practiceSpeed_ * 1000 - turnLeadMs;
