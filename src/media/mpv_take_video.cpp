@@ -240,9 +240,12 @@ void MpvTakeVideo::follow(double seconds, double speed)
 {
     if (file_.isEmpty() || !playing_)
         return;
+    // The store, once it holds the frame due, serves it while the engine waits.
+    if (showStored(seconds)) {
+        storePlays_ = true;
+        return;
+    }
     if (storePlays_) {
-        if (showStored(seconds))
-            return;
         storePlays_ = false;
         leaveStore(seconds);
         return;

@@ -164,6 +164,26 @@ TEST_F(TakeStore, StepsAndTheTurnInsideTheStoredSectionShowTheTakesFrameInTheSam
         5000));
 }
 
+TEST_F(TakeStore, ATakePlayingWhileItsSectionIsStoredPlaysFromTheStoreOnceItIsThere)
+{
+    {
+        const StoreSetting setting(nullptr);
+        take = std::make_unique<MpvTakeVideo>();
+    }
+    ASSERT_TRUE(take->setFile(QString::fromStdString(longGopTake())));
+    take->setDrawSize(drawSize);
+    take->playFrom(dueFor(loopFirst), 1);
+    take->setSection(dueFor(loopFirst), dueFor(loopLast) + 0.5 / fps);
+    ASSERT_TRUE(take->frameStore());
+    ASSERT_TRUE(waitUntil([&] { return take->frameStore()->complete(); }, 10000));
+    const int seeksBefore = take->seeks();
+    for (const int lessonFrame : {65, 66, loopFirst}) {
+        take->follow(dueFor(lessonFrame), 1);
+        EXPECT_EQ(takeFrame(*take), lessonFrame + offsetFrames);
+    }
+    EXPECT_EQ(take->seeks(), seeksBefore);
+}
+
 TEST_F(TakeStore, WithTheStoreOffTheTakeSeeksForEachStepAsBefore)
 {
     open("0");
