@@ -94,6 +94,8 @@ void MpvTakeVideo::handleEvent(const mpv_event& event)
             if (storeUntilLanded_ && !nextSeek_) {
                 storeUntilLanded_ = false;
                 storeShows_ = false;
+                if (hasFrame_)
+                    emit frameChanged();  // drawn already, underneath
             }
             if (playing_)
                 seekLead_ = (steadySeconds() - seekStartedAt_) * speedSet_;
