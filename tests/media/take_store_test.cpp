@@ -91,7 +91,7 @@ struct TakeStore : ::testing::Test {
     struct Step {
         std::optional<int> atOnce, settled;
         int seeks;
-        double callMs;
+        double callMs, settledMs;
     };
     Step holdOn(int lessonFrame)
     {
@@ -99,10 +99,11 @@ struct TakeStore : ::testing::Test {
         QElapsedTimer clock;
         clock.start();
         take->showAt(dueFor(lessonFrame));
-        Step step{takeFrame(*take), std::nullopt, 0, clock.nsecsElapsed() / 1e6};
+        Step step{takeFrame(*take), std::nullopt, 0, clock.nsecsElapsed() / 1e6, 0};
         const int expected = lessonFrame + offsetFrames;
         waitUntil([&] { return takeFrame(*take) == expected; }, 5000);
         step.settled = takeFrame(*take);
+        step.settledMs = clock.nsecsElapsed() / 1e6;
         step.seeks = take->seeks() - seeksBefore;
         return step;
     }
@@ -192,6 +193,7 @@ TEST_F(TakeStore, WithTheStoreOffTheTakeSeeksForEachStepAsBefore)
         const Step step = holdOn(lessonFrame);
         EXPECT_EQ(step.settled, lessonFrame + offsetFrames);
         EXPECT_EQ(step.seeks, 1) << "lesson frame " << lessonFrame;
+        std::printf("store off: the take's frame for lesson frame %d after %.1f ms\n", lessonFrame, step.settledMs);
     }
 }
 
