@@ -1,6 +1,7 @@
 #include "media/frame_store_budget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@ namespace kelvo::frame_budget {
 namespace {
 
 constexpr std::size_t mebibyte = std::size_t(1) << 20;
+
+std::atomic<int> takesShown{0};
 
 }  // namespace
 
@@ -40,6 +43,17 @@ std::size_t ofThisProcess()
     const char* setting = std::getenv("KELVO_FRAME_STORE_MB");
     return bytesFor(setting ? std::optional<std::string>(setting) : std::nullopt, memory);
 }
+
+std::size_t lessonShare(std::size_t budgetBytes, bool takeShown)
+{
+    return takeShown ? budgetBytes - takeShare(budgetBytes) : budgetBytes;
+}
+
+std::size_t takeShare(std::size_t budgetBytes) { return budgetBytes / 3; }
+
+bool takeShownInProcess() { return takesShown.load() > 0; }
+TakeShown::TakeShown() { ++takesShown; }
+TakeShown::~TakeShown() { --takesShown; }
 
 long framesThatFit(std::size_t budgetBytes, std::size_t frameBytes, long wanted)
 {

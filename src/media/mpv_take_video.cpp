@@ -29,7 +29,7 @@ double steadySeconds()
 
 }  // namespace
 
-MpvTakeVideo::MpvTakeVideo(QObject* parent)
+MpvTakeVideo::MpvTakeVideo(QObject* parent, std::optional<std::size_t> storeBudgetBytes)
     : TakeVideo(parent),
       engine_(
           {
@@ -51,7 +51,8 @@ MpvTakeVideo::MpvTakeVideo(QObject* parent)
               {mpv::optSubtitleTrack, mpv::no},
               {mpv::propPause, mpv::yes},
           },
-          mpv::nullAudio, {[this](const mpv_event& event) { handleEvent(event); }, {}})
+          mpv::nullAudio, {[this](const mpv_event& event) { handleEvent(event); }, {}}),
+      storeBudget_(frame_budget::takeShare(storeBudgetBytes.value_or(frame_budget::ofThisProcess())))
 {
     engine_.observeNumber(mpv::propTimePos);
     // Something to draw into from the first frame on: the engine holds a
@@ -63,7 +64,7 @@ MpvTakeVideo::MpvTakeVideo(QObject* parent)
     });
 }
 
-MpvTakeVideo::~MpvTakeVideo() = default;
+MpvTakeVideo::~MpvTakeVideo() { store_.reset(); }
 
 void MpvTakeVideo::handleEvent(const mpv_event& event)
 {
@@ -89,6 +90,13 @@ void MpvTakeVideo::handleEvent(const mpv_event& event)
         }
         if (seeking_) {
             seeking_ = false;
+            // Landed where the store left off: the engine's picture from here.
+            if (storeUntilLanded_ && !nextSeek_) {
+                storeUntilLanded_ = false;
+                storeShows_ = false;
+                if (hasFrame_)
+                    emit frameChanged();  // drawn already, underneath
+            }
             if (playing_)
                 seekLead_ = (steadySeconds() - seekStartedAt_) * speedSet_;
             if (nextSeek_)
@@ -139,12 +147,18 @@ bool MpvTakeVideo::setFile(const QString& path)
     pictureSize_ = QSize(int(engine_.number(mpv::propDisplayWidth).value_or(0)),
                          int(engine_.number(mpv::propDisplayHeight).value_or(0)));
     file_ = path;
+    if (storeBudget_ > 0)
+        shownInProcess_.emplace();
     draw();
     return true;
 }
 
 void MpvTakeVideo::unload()
 {
+    section_.reset();
+    storeShows_ = storeUntilLanded_ = storePlays_ = false;
+    dropStore();
+    shownInProcess_.reset();
     if (!file_.isEmpty() || loaded_)
         engine_.command({mpv::cmdStop});
     file_.clear();
@@ -187,7 +201,14 @@ void MpvTakeVideo::showAt(double seconds)
         return;
     if (playing_) {
         playing_ = false;
+        storePlays_ = false;
         engine_.setFlag(mpv::propPause, true);
+    }
+    if (showStored(seconds))
+        return;
+    if (storeShows_) {
+        leaveStore(seconds);
+        return;
     }
     // Already showing that frame: nothing to do.
     if (!seeking_ && observedTime_ &&
@@ -205,6 +226,14 @@ void MpvTakeVideo::playFrom(double seconds, double speed)
     playing_ = true;
     nextSeek_.reset();
     averageLag_.reset();
+    if (showStored(seconds)) {
+        storePlays_ = true;
+        return;  // the engine stays paused
+    }
+    if (storeShows_) {
+        leaveStore(seconds);
+        return;
+    }
     seekTo(seconds + seekLead_);
     engine_.setFlag(mpv::propPause, false);
 }
@@ -213,6 +242,16 @@ void MpvTakeVideo::follow(double seconds, double speed)
 {
     if (file_.isEmpty() || !playing_)
         return;
+    // The store, once it holds the frame due, serves it while the engine waits.
+    if (showStored(seconds)) {
+        storePlays_ = true;
+        return;
+    }
+    if (storePlays_) {
+        storePlays_ = false;
+        leaveStore(seconds);
+        return;
+    }
     if (seeking_ || !observedTime_) {
         if (seeking_ && steadySeconds() - seekStartedAt_ > 2)
             seekTo(seconds);
@@ -234,8 +273,17 @@ void MpvTakeVideo::follow(double seconds, double speed)
     }
 }
 
+QImage MpvTakeVideo::frame() const
+{
+    if (storeShows_)
+        return stored_;
+    return hasFrame_ ? image_ : QImage();
+}
+
 std::optional<double> MpvTakeVideo::timeShown() const
 {
+    if (storeShows_)
+        return storedFrame_ / fps_;
     if (file_.isEmpty() && !awaitFirstFrame_)
         return std::nullopt;
     if (!observedTime_)
@@ -254,6 +302,7 @@ void MpvTakeVideo::setDrawSize(QSize pixels)
     hasFrame_ = false;
     if (!file_.isEmpty())
         draw();
+    startStore();  // the section again at the new size
 }
 
 void MpvTakeVideo::draw()
@@ -262,7 +311,9 @@ void MpvTakeVideo::draw()
         return;
     if (engine_.render(image_.bits(), std::size_t(image_.bytesPerLine()), image_.width(), image_.height())) {
         hasFrame_ = true;
-        emit frameChanged();
+        // The engine draws on underneath while a stored frame shows.
+        if (!storeShows_)
+            emit frameChanged();
     }
 }
 

@@ -5,11 +5,19 @@
 // It has no clock of its own that counts: paused, it seeks exactly to the
 // moment it is told; playing, it is told each time the lesson shows a frame
 // when it should be, and runs a little faster or slower, or seeks, to stay
-// within a frame of that (media/take_timing).
+// within a frame of that (media/take_timing). While the lesson loops, the
+// take's same section is decoded into a FrameStore of its own at the size it
+// is drawn (mpv_take_video_store.cpp); the frames due in it come from there
+// at once, and the engine waits, paused, until a time outside it is due.
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <QImage>
 
+#include "media/frame_store.h"
+#include "media/frame_store_budget.h"
 #include "media/mpv_handle.h"
 #include "media/take_video.h"
 
@@ -19,7 +27,9 @@ class MpvTakeVideo final : public TakeVideo {
     Q_OBJECT
 
 public:
-    explicit MpvTakeVideo(QObject* parent = nullptr);
+    // `storeBudgetBytes`: the whole frame store's budget, of which the take
+    // takes its share (frame_budget::takeShare); without it, this process's.
+    explicit MpvTakeVideo(QObject* parent = nullptr, std::optional<std::size_t> storeBudgetBytes = std::nullopt);
     ~MpvTakeVideo() override;
 
     bool setFile(const QString& path) override;
@@ -30,12 +40,16 @@ public:
     void playFrom(double seconds, double speed) override;
     void follow(double seconds, double speed) override;
     bool playing() const override { return playing_; }
+    void setSection(double aSeconds, double bSeconds) override;
+    void clearSection() override;
     void setDrawSize(QSize pixels) override;
-    QImage frame() const override { return hasFrame_ ? image_ : QImage(); }
+    QImage frame() const override;
     std::optional<double> timeShown() const override;
 
     // Seeks asked and carried out since the load, for tests and the benchmark.
     int seeks() const { return seeks_; }
+    // The store of the section told, while there is one.
+    const FrameStore* frameStore() const { return store_.get(); }
 
 private:
     void handleEvent(const mpv_event& event);
@@ -44,6 +58,15 @@ private:
     // waiting for the one under way.
     void seekTo(double seconds);
     void unload();
+    // The section's store (mpv_take_video_store.cpp).
+    long frameAt(double seconds) const;
+    void startStore();
+    void dropStore();
+    // Shows the stored frame due at `seconds`; false when the store lacks it.
+    bool showStored(double seconds);
+    // The engine's picture again once it is on `seconds` (playing from there
+    // when it plays); the stored frame stays until then.
+    void leaveStore(double seconds);
 
     MpvHandle engine_;
     QString file_;
@@ -64,6 +87,16 @@ private:
     int seeks_ = 0;
     QImage image_;
     bool hasFrame_ = false;
+
+    std::size_t storeBudget_ = 0;  // the take's share
+    std::optional<frame_budget::TakeShown> shownInProcess_;  // while a file is loaded
+    std::optional<std::pair<double, double>> section_;
+    std::unique_ptr<FrameStore> store_;
+    bool storeShows_ = false;      // frame() is the stored frame `storedFrame_`
+    bool storeUntilLanded_ = false;  // ... until the engine's seek lands
+    bool storePlays_ = false;      // playing from the store, the engine paused
+    long storedFrame_ = 0;
+    QImage stored_;
 };
 
 }  // namespace kelvo

@@ -143,6 +143,7 @@ private:
     void reportPosition();
     long frameCount() const;
     // The frame store (mpv_video_frame_store.cpp).
+    std::size_t sharedBudget() const;
     void startStore();
     void keepFramesUpTo(long frame);
     void dropStore();

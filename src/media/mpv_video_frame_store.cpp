@@ -16,6 +16,7 @@
 #include <QMetaObject>
 
 #include "media/frame_arithmetic.h"
+#include "media/frame_store_budget.h"
 #include "media/mpv_names.h"
 #include "media/mpv_video.h"
 
@@ -41,6 +42,12 @@ constexpr long keptFramesBack = 50;
 
 }  // namespace
 
+// The lesson's share: a take shown beside or over it has a store of its own.
+std::size_t MpvVideo::sharedBudget() const
+{
+    return frame_budget::lessonShare(storeBudget_, frame_budget::takeShownInProcess());
+}
+
 void MpvVideo::startStore()
 {
     dropStore();
@@ -52,7 +59,7 @@ void MpvVideo::startStore()
         return;
     const int generation = storeGeneration_;
     store_ = std::make_unique<FrameStore>(
-        FrameStore::Section{file_, loop_->firstFrame(), last, fps_, size, storeBudget_}, [this, generation] {
+        FrameStore::Section{file_, loop_->firstFrame(), last, fps_, size, sharedBudget()}, [this, generation] {
             QMetaObject::invokeMethod(this, [this, generation] { storeFinished(generation); }, Qt::QueuedConnection);
         });
 }
@@ -70,7 +77,7 @@ void MpvVideo::keepFramesUpTo(long frame)
         return;
     dropStore();
     const int generation = storeGeneration_;
-    FrameStore::Section section{file_, std::max(0L, frame - keptFramesBack + 1), frame, fps_, size, storeBudget_};
+    FrameStore::Section section{file_, std::max(0L, frame - keptFramesBack + 1), frame, fps_, size, sharedBudget()};
     section.fromKeyFrame = true;
     store_ = std::make_unique<FrameStore>(section, [this, generation] {
         QMetaObject::invokeMethod(this, [this, generation] { storeFinished(generation); }, Qt::QueuedConnection);

@@ -38,6 +38,14 @@ public:
     virtual void follow(double seconds, double speed) = 0;
     virtual bool playing() const = 0;
 
+    // The part of the take the lesson loops over, from the frame shown at
+    // `aSeconds` to the one shown at `bSeconds` (the take's own times, kept
+    // inside the take): a take may keep its frames at hand, so that the
+    // loop's turns and steps inside it show the take's frame at once.
+    // Showing, playing and following work as without it.
+    virtual void setSection(double aSeconds, double bSeconds) = 0;
+    virtual void clearSection() = 0;
+
     // The frame shown, drawn at the size asked (pictureSize() fitted by the
     // caller); null while nothing is loaded or nothing drew yet.
     virtual void setDrawSize(QSize pixels) = 0;

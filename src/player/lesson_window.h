@@ -358,6 +358,7 @@ private:
     void openTakes();
     void showTake();
     void takesFollow();
+    void takesSection();
     QString takePath() const;
     void takeAdded(const std::string& code, const TakeAdding& adding);
     // Counts: made with the practice tools; the lesson's grid read with its

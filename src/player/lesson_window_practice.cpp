@@ -194,6 +194,7 @@ void frmSpell::loopKey()
         break;
     }
     showPracticeBadge();
+    takesSection();
     announceToScreenReaders(*this, news);
 }
 

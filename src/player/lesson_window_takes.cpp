@@ -11,6 +11,8 @@
 // a second engine or writes a file.
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QActionGroup>
 #include <QFileDialog>
@@ -131,7 +133,21 @@ void frmSpell::takesFollow()
     const double fps = MediaPlayer1->framesPerSecond();
     const double lessonSeconds = MediaPlayer1->position() / (2 * fps);
     const bool playing = MediaPlayer1->playerState() == VideoComponent::Playing;
+    // The loop's section first, so that the take may show its frame from it.
+    takesSection();
     takeStage->follow(lessonSeconds, playing, MediaPlayer1->practiceSpeed());
+}
+
+// The lesson's loop, or none, told to the take shown (the stage passes on changes only).
+void frmSpell::takesSection()
+{
+    if (!takeStage || !takeStage->take() || !videoLoaded(*MediaPlayer1))
+        return;
+    const double unitsPerSecond = 2 * MediaPlayer1->framesPerSecond();
+    std::optional<std::pair<double, double>> loop;
+    if (MediaPlayer1->hasLoop())
+        loop = std::pair(MediaPlayer1->loopStart() / unitsPerSecond, MediaPlayer1->loopEnd() / unitsPerSecond);
+    takeStage->setLessonSection(loop);
 }
 
 // Y.

@@ -35,9 +35,12 @@ TakeStage::~TakeStage() = default;
 bool TakeStage::setTake(const QString& path, long offsetMs)
 {
     offsetMs_ = offsetMs;
-    if (path == path_ && (path.isEmpty() || take_))
+    if (path == path_ && (path.isEmpty() || take_)) {
+        sendSection();
         return !path.isEmpty();
+    }
     path_.clear();
+    sectionSent_.reset();  // a new file, or none: its section is told again
     if (path.isEmpty()) {
         take_.reset();
         showOrHide();
@@ -53,11 +56,39 @@ bool TakeStage::setTake(const QString& path, long offsetMs)
     path_ = path;
     connect(take_.get(), &TakeVideo::frameChanged, this, qOverload<>(&QWidget::update));
     fitDrawSize();
+    sendSection();
     showOrHide();
     return true;
 }
 
-void TakeStage::setOffset(long offsetMs) { offsetMs_ = offsetMs; }
+void TakeStage::setOffset(long offsetMs)
+{
+    offsetMs_ = offsetMs;
+    sendSection();
+}
+
+void TakeStage::setLessonSection(std::optional<std::pair<double, double>> lessonSeconds)
+{
+    lessonSection_ = lessonSeconds;
+    sendSection();
+}
+
+void TakeStage::sendSection()
+{
+    if (!take_ || path_.isEmpty())
+        return;
+    std::optional<std::pair<double, double>> wanted;
+    if (lessonSection_)
+        wanted = std::pair(takes::dueSeconds(lessonSection_->first, offsetMs_),
+                           takes::dueSeconds(lessonSection_->second, offsetMs_));
+    if (wanted == sectionSent_)
+        return;
+    sectionSent_ = wanted;
+    if (wanted)
+        take_->setSection(wanted->first, wanted->second);
+    else
+        take_->clearSection();
+}
 
 void TakeStage::setView(TakeView view)
 {

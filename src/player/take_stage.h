@@ -12,6 +12,8 @@
 // engine is made only when a take is to be shown, and goes when none is.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QString>
 #include <QWidget>
@@ -45,6 +47,10 @@ public:
     // Whether the lesson's video shows at all (none loaded: nothing here shows).
     void setLessonShown(bool shown);
 
+    // The lesson's loop, from A to B in seconds from its first frame, or
+    // none: the take is told the same section of its own (plus the offset).
+    void setLessonSection(std::optional<std::pair<double, double>> lessonSeconds);
+
     // The lesson shows `lessonSeconds` (from its first frame), playing or not, at `speed`.
     void follow(double lessonSeconds, bool lessonPlaying, double speed);
 
@@ -66,6 +72,8 @@ private:
     void fitDrawSize();
     void showOrHide();
     QRect fittedPicture() const;
+    // Tells the take the lesson's section plus the offset when that changed.
+    void sendSection();
 
     TakeMaker maker_;
     std::unique_ptr<TakeVideo> take_;
@@ -75,6 +83,8 @@ private:
     bool mirrored_ = false;
     bool lessonShown_ = false;
     double due_ = 0;
+    std::optional<std::pair<double, double>> lessonSection_;
+    std::optional<std::pair<double, double>> sectionSent_;  // to the take of now
     takes::Side side_ = takes::Side::inside;
 };
 

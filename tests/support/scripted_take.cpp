@@ -44,6 +44,13 @@ void ScriptedTake::follow(double seconds, double speed)
     emit frameChanged();
 }
 
+void ScriptedTake::setSection(double aSeconds, double bSeconds)
+{
+    log("setSection(" + number(aSeconds) + "," + number(bSeconds) + ")");
+}
+
+void ScriptedTake::clearSection() { log("clearSection()"); }
+
 void ScriptedTake::setDrawSize(QSize pixels)
 {
     if (pixels.isEmpty())

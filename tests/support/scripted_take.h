@@ -25,11 +25,14 @@ public:
     void playFrom(double seconds, double speed) override;
     void follow(double seconds, double speed) override;
     bool playing() const override { return playing_; }
+    void setSection(double aSeconds, double bSeconds) override;
+    void clearSection() override;
     void setDrawSize(QSize pixels) override;
     QImage frame() const override { return file_.isEmpty() ? QImage() : image_; }
     std::optional<double> timeShown() const override { return shown_; }
 
-    // e.g. "setFile(/r/av/B-2.take1.mp4)", "showAt(0.4)", "playFrom(0.4,1)", "follow(0.44,1)".
+    // e.g. "setFile(/r/av/B-2.take1.mp4)", "showAt(0.4)", "playFrom(0.4,1)", "follow(0.44,1)",
+    // "setSection(1.4,3.2)", "clearSection()".
     const std::vector<std::string>& calls() const { return calls_; }
     void refuse(const QString& path) { refused_.insert(path); }
 

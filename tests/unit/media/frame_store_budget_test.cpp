@@ -33,6 +33,31 @@ TEST(FrameStoreBudget, ComesFromTheSettingOrTheMachinesMemory)
         EXPECT_EQ(frame_budget::bytesFor(c.setting, c.memory), c.bytes) << (c.setting ? *c.setting : "(unset)");
 }
 
+TEST(FrameStoreBudget, IsSharedWithATakeWhileOneIsShown)
+{
+    struct Case {
+        std::size_t budget;
+        bool takeShown;
+        std::size_t lesson, take;
+    };
+    const Case cases[] = {
+        {512 * MiB, false, 512 * MiB, 512 * MiB / 3},
+        {510 * MiB, true, 340 * MiB, 170 * MiB},
+        {0, true, 0, 0},  // off for both
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frame_budget::lessonShare(c.budget, c.takeShown), c.lesson) << c.budget << " " << c.takeShown;
+        EXPECT_EQ(frame_budget::takeShare(c.budget), c.take) << c.budget;
+        EXPECT_LE(frame_budget::lessonShare(c.budget, true) + frame_budget::takeShare(c.budget), c.budget);
+    }
+    EXPECT_FALSE(frame_budget::takeShownInProcess());
+    {
+        const frame_budget::TakeShown shown;
+        EXPECT_TRUE(frame_budget::takeShownInProcess());
+    }
+    EXPECT_FALSE(frame_budget::takeShownInProcess());
+}
+
 TEST(FrameStoreBudget, FitsWholeFramesUpToTheSectionsLength)
 {
     const std::size_t frame = 640 * 480 * 3;

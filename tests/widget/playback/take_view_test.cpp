@@ -239,6 +239,36 @@ TEST(TakeView, LessAndGreaterShiftTheTakeOneFrameAndTheShiftIsKeptAtOnce)
     EXPECT_EQ(readTakesFile(w.code)[1].offsetMs, 40);
 }
 
+TEST(TakeView, TheTakeIsToldTheLoopsSectionPlusItsOffsetAndWhenTheLoopGoes)
+{
+    TakeWindow w;  // offset 0.4 s
+    w.key(Qt::Key_Y);
+    const auto sectionCalls = [&] {
+        std::vector<std::string> calls;
+        for (const std::string& call : w.take().calls())
+            if (call.find("Section") != std::string::npos)
+                calls.push_back(call);
+        return calls;
+    };
+    w.p.video().setPositionValue(100);
+    w.key(Qt::Key_L);
+    w.p.video().setPositionValue(200);
+    EXPECT_TRUE(sectionCalls().empty()) << "no loop yet";
+    w.key(Qt::Key_L);
+    ASSERT_TRUE(w.p.video().hasLoop());
+    const double a = w.p.video().loopStart() / 50 + 0.4, b = w.p.video().loopEnd() / 50 + 0.4;
+    const auto section = [](double a, double b) {
+        return "setSection(" + QString::number(a, 'g', 12).toStdString() + "," +
+               QString::number(b, 'g', 12).toStdString() + ")";
+    };
+    EXPECT_EQ(sectionCalls(), std::vector<std::string>{section(a, b)});
+    w.p.video().setPositionValue(120);  // the loop plays on: told once
+    w.key(Qt::Key_Greater);             // a frame later in the take
+    w.key(Qt::Key_L);
+    EXPECT_FALSE(w.p.video().hasLoop());
+    EXPECT_EQ(sectionCalls(), (std::vector<std::string>{section(a, b), section(a + 0.04, b + 0.04), "clearSection()"}));
+}
+
 TEST(TakeView, MMirrorsTheLessonAndTheTake)
 {
     TakeWindow w;
