@@ -140,12 +140,17 @@ void TakeStage::follow(double lessonSeconds, bool lessonPlaying, double speed)
         take_->showAt(side == takes::Side::before ? 0.0 : take_->length());
         return;
     }
-    if (!lessonPlaying)
+    if (!lessonPlaying) {
         take_->showAt(due_);
-    else if (!take_->playing())
+    } else if (!take_->playing() || speed != playingSpeed_) {
+        // A new practice speed starts the take afresh at its due time: the
+        // engine changing speed falls behind by frames, which nudges of its
+        // speed would take seconds to make up at half speed.
         take_->playFrom(due_, speed);
-    else
+    } else {
         take_->follow(due_, speed);
+    }
+    playingSpeed_ = lessonPlaying ? speed : 0.0;
 }
 
 QString TakeStage::caption() const

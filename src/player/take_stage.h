@@ -83,6 +83,7 @@ private:
     bool mirrored_ = false;
     bool lessonShown_ = false;
     double due_ = 0;
+    double playingSpeed_ = 0;  // the practice speed the take plays at; 0 while the lesson is held
     std::optional<std::pair<double, double>> lessonSection_;
     std::optional<std::pair<double, double>> sectionSent_;  // to the take of now
     takes::Side side_ = takes::Side::inside;
