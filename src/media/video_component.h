@@ -116,6 +116,10 @@ public:
     virtual void setPracticeSpeed(double speed) = 0;
     virtual double practiceSpeed() const = 0;
 
+    // Seconds from play, after a pause, until the video's sound is heard:
+    // what a count-in asks play that much ahead of the beat for.
+    virtual double soundStartSeconds() const { return 0; }
+
     // A section loop over the frames from position a to position b (units,
     // taken in order and held inside the length). While it is set, playback
     // runs from a through b and back to a without end, and no end-of-playback
