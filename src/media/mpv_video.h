@@ -82,10 +82,7 @@ public:
     QRectF pictureArea() const override { return picture_.pictureArea(); }
     void setPracticeSpeed(double speed) override;
     double practiceSpeed() const override { return practiceSpeed_; }
-    // The engine sets its sound and picture going again together about a
-    // fifth of a second after it is told to play from a pause (0.21 to 0.22 s
-    // measured through a PulseAudio server, at 1x and 0.8x alike).
-    double soundStartSeconds() const override { return 0.2; }
+    void readyToPlay() override;
     void setLoop(double aUnits, double bUnits) override;
     void clearLoop() override;
     bool hasLoop() const override { return loop_.has_value(); }

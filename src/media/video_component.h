@@ -116,9 +116,10 @@ public:
     virtual void setPracticeSpeed(double speed) = 0;
     virtual double practiceSpeed() const = 0;
 
-    // Seconds from play, after a pause, until the video's sound is heard:
-    // what a count-in asks play that much ahead of the beat for.
-    virtual double soundStartSeconds() const { return 0; }
+    // While the picture holds: readies the video to play from the position
+    // shown, so that the next play sounds at once, in the same short time
+    // every time. For a play that must land on a beat (the count-in's end).
+    virtual void readyToPlay() {}
 
     // A section loop over the frames from position a to position b (units,
     // taken in order and held inside the length). While it is set, playback

@@ -9,7 +9,6 @@
 // heard while the picture holds. The grid and its changes are the
 // LessonCounts'; the display only follows the position the video reports.
 // With counts off, nothing here calls the video component.
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -311,15 +310,11 @@ bool frmSpell::startCountIn()
     // The clicks are one sound of their own, a beat apart; the counts shown
     // follow them beat by beat.
     const double lead = countInSound_.start(static_cast<int>(counts.size()), beatSeconds);
+    MediaPlayer1->readyToPlay();
     countInTimer->setInterval(static_cast<int>(std::lround(beatSeconds * 1000)));
     countInTimer->start();
-    // The lesson is heard one beat after the last click: play is asked for
-    // as long before that as the video takes to sound from a pause, and never
-    // before the last count shows.
-    const double lastCount = (static_cast<double>(counts.size()) - 1) * beatSeconds;
-    const double playAt = std::max(lastCount, lead + static_cast<double>(counts.size()) * beatSeconds -
-                                                  MediaPlayer1->soundStartSeconds());
-    countInPlayTimer->start(static_cast<int>(std::lround(playAt * 1000)));
+    // The lesson is heard one beat after the last click.
+    countInPlayTimer->start(static_cast<int>(std::lround((lead + static_cast<double>(counts.size()) * beatSeconds) * 1000)));
     countInTick();
     return true;
 }
