@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+#include <mpv/client.h>
+
 #include "media/mpv_handle.h"
 #include "media/mpv_names.h"
 #include "platform/atomic_file.h"
@@ -102,7 +104,11 @@ bool CountClicks::countIn(int clicks, double beatSeconds)
     if (!engine_) {
         engine_ = std::make_unique<MpvHandle>(
             std::initializer_list<MpvHandle::Option>{{mpv::optVideo, mpv::no}, {mpv::optVideoOutput, mpv::nullVideo}},
-            audioOutput_, MpvHandle::Handlers{});
+            audioOutput_, MpvHandle::Handlers{[this](const mpv_event& event) {
+                                                   if (event.event_id == MPV_EVENT_PLAYBACK_RESTART)
+                                                       emit sounding();
+                                               },
+                                               {}});
     }
     if (!engine_->started())
         return false;

@@ -42,6 +42,12 @@ public:
     // Ends a count-in that still sounds.
     void stop();
 
+signals:
+    // The engine has started the count-in's sound: its first click is heard
+    // countInLeadSeconds from now. An engine that is slow to start (its first
+    // count-in, a loaded machine) thus still tells when the clicks fall.
+    void sounding();
+
 private:
     QString file() const;
 

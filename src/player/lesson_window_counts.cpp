@@ -303,6 +303,11 @@ bool frmSpell::startCountIn()
             return countInLeadSeconds;
         };
         countInSound_.stop = [clicks] { clicks->stop(); };
+        // The play follows the clicks as they are heard, not as they were asked for.
+        connect(clicks, &CountClicks::sounding, this, [this] {
+            if (countingIn_ && countInPlayTimer->isActive())
+                countInPlayTimer->start();
+        });
     }
     countingIn_ = true;
     countInCounts_ = counts;
