@@ -303,9 +303,14 @@ bool frmSpell::startCountIn()
             return countInLeadSeconds;
         };
         countInSound_.stop = [clicks] { clicks->stop(); };
-        // The play follows the clicks as they are heard, not as they were asked for.
+        // The counts that follow and the play keep time with the clicks as
+        // their engine starts them, not as they were asked for.
         connect(clicks, &CountClicks::sounding, this, [this] {
-            if (countingIn_ && countInPlayTimer->isActive())
+            if (!countingIn_)
+                return;
+            if (countInNext_ == 1 && countInTimer->isActive())
+                countInTimer->start();
+            if (countInPlayTimer->isActive())
                 countInPlayTimer->start();
         });
     }
@@ -319,7 +324,8 @@ bool frmSpell::startCountIn()
     countInTimer->setInterval(static_cast<int>(std::lround(beatSeconds * 1000)));
     countInTimer->start();
     // The lesson is heard one beat after the last click.
-    countInPlayTimer->start(static_cast<int>(std::lround((lead + static_cast<double>(counts.size()) * beatSeconds) * 1000)));
+    const double playSeconds = lead + static_cast<double>(counts.size()) * beatSeconds;
+    countInPlayTimer->start(static_cast<int>(std::lround(playSeconds * 1000)));
     countInTick();
     return true;
 }
