@@ -309,6 +309,20 @@ void MpvVideo::play()
     hold(EngineStep::Play, false);
 }
 
+// Unpaused after a plain pause, the engine sounds at once or about a fifth of
+// a second later, depending on what its sound output still held; after an
+// exact seek to the frame held it starts afresh and sounds at once. The
+// picture stays on the frame; a stored frame the engine is behind is left to
+// play, which seeks first anyway.
+void MpvVideo::readyToPlay()
+{
+    if (!loaded() || isPlayHeld(engineState_) || move_ != Move::none || engineBehind_ || storeShows_ || atEnd())
+        return;
+    const double at = position();
+    requested_ = at;
+    seekToFrame(frames::frameOfUnits(at, frameCount()));
+}
+
 bool MpvVideo::hasSound() const
 {
     const QByteArray track = engine_.text(mpv::propAudioTrack);

@@ -82,6 +82,7 @@ public:
     QRectF pictureArea() const override { return picture_.pictureArea(); }
     void setPracticeSpeed(double speed) override;
     double practiceSpeed() const override { return practiceSpeed_; }
+    void readyToPlay() override;
     void setLoop(double aUnits, double bUnits) override;
     void clearLoop() override;
     bool hasLoop() const override { return loop_.has_value(); }

@@ -116,6 +116,11 @@ public:
     virtual void setPracticeSpeed(double speed) = 0;
     virtual double practiceSpeed() const = 0;
 
+    // While the picture holds: readies the video to play from the position
+    // shown, so that the next play sounds at once, in the same short time
+    // every time. For a play that must land on a beat (the count-in's end).
+    virtual void readyToPlay() {}
+
     // A section loop over the frames from position a to position b (units,
     // taken in order and held inside the length). While it is set, playback
     // runs from a through b and back to a without end, and no end-of-playback

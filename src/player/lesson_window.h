@@ -285,11 +285,18 @@ public:
     bool findingBeat() const { return !findingCode_.empty(); }
     // True while the counts leading into a play are shown and heard.
     bool countingIn() const { return countingIn_; }
-    // What sounds a count-in's click (the first one stressed); tests put
-    // their own in place of the clicks played through the sound output.
-    void setCountInClick(std::function<void(bool stressed)> click) { countInClick_ = std::move(click); }
+    // What sounds a count-in: `start` plays its clicks (the first stressed)
+    // and returns the seconds until the first one sounds, `stop` ends them
+    // early; tests put their own in place of the clicks played through the
+    // sound output.
+    struct CountInSound {
+        std::function<double(int clicks, double beatSeconds)> start;
+        std::function<void()> stop;
+    };
+    void setCountInSound(CountInSound sound) { countInSound_ = std::move(sound); }
     CountDisplay* countDisplay = nullptr;
-    QTimer* countInTimer = nullptr;
+    QTimer* countInTimer = nullptr;      // each count shown
+    QTimer* countInPlayTimer = nullptr;  // the play after the last
 
     // ---- takes (lesson_window_takes.cpp) ----
     void takeViewKey();                 // Y: the lesson alone, side by side, ghost, alone again
@@ -375,6 +382,7 @@ private:
     // (counts or count-in off, no grid, no video) and the play goes on at once.
     bool startCountIn();
     void countInTick();
+    void countInPlay();
     // Ends a count-in without playing; false when none runs.
     bool cancelCountIn();
 
@@ -390,7 +398,7 @@ private:
     std::vector<int> countInCounts_;
     std::size_t countInNext_ = 0;
     double lastCountUnits_ = 0;        // the position shown last, to tell a loop's turn
-    std::function<void(bool)> countInClick_;
+    CountInSound countInSound_;
     std::vector<LessonTake> takes_;    // the current lesson's, ascending by number
     std::string addingTakeCode_;       // the lesson a take is being added to; "" while none is
     std::function<std::unique_ptr<TakeVideo>()> takeMaker_;

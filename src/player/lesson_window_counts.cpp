@@ -51,6 +51,11 @@ void frmSpell::createCountTools()
     countInTimer->setObjectName(QStringLiteral("countInTimer"));
     countInTimer->setTimerType(Qt::PreciseTimer);
     connect(countInTimer, &QTimer::timeout, this, &frmSpell::countInTick);
+    countInPlayTimer = new QTimer(this);
+    countInPlayTimer->setObjectName(QStringLiteral("countInPlayTimer"));
+    countInPlayTimer->setTimerType(Qt::PreciseTimer);
+    countInPlayTimer->setSingleShot(true);
+    connect(countInPlayTimer, &QTimer::timeout, this, &frmSpell::countInPlay);
     connect(MediaPlayer1, &VideoComponent::positionChanged, this, &frmSpell::countsFollow);
 }
 
@@ -288,40 +293,63 @@ bool frmSpell::startCountIn()
     const std::vector<int> counts = lessonCounts_.countInCounts();
     const double speed = MediaPlayer1->practiceSpeed() > 0 ? MediaPlayer1->practiceSpeed() : 1.0;
     // At the tempo the lesson will be heard at.
-    const double beatMs = lessonCounts_.beatSeconds() / speed * 1000;
-    if (counts.empty() || !(beatMs > 0))
+    const double beatSeconds = lessonCounts_.beatSeconds() / speed;
+    if (counts.empty() || !(beatSeconds > 0))
         return false;
+    if (!countInSound_.start) {
+        auto* clicks = new CountClicks(this);
+        countInSound_.start = [clicks](int n, double beat) {
+            clicks->countIn(n, beat);
+            return countInLeadSeconds;
+        };
+        countInSound_.stop = [clicks] { clicks->stop(); };
+        // The counts that follow and the play keep time with the clicks as
+        // their engine starts them, not as they were asked for.
+        connect(clicks, &CountClicks::sounding, this, [this] {
+            if (!countingIn_)
+                return;
+            if (countInNext_ == 1 && countInTimer->isActive())
+                countInTimer->start();
+            if (countInPlayTimer->isActive())
+                countInPlayTimer->start();
+        });
+    }
     countingIn_ = true;
     countInCounts_ = counts;
     countInNext_ = 0;
-    countInTimer->setInterval(static_cast<int>(std::lround(beatMs)));
+    // The clicks are one sound of their own, a beat apart; the counts shown
+    // follow them beat by beat.
+    const double lead = countInSound_.start(static_cast<int>(counts.size()), beatSeconds);
+    MediaPlayer1->readyToPlay();
+    countInTimer->setInterval(static_cast<int>(std::lround(beatSeconds * 1000)));
     countInTimer->start();
+    // The lesson is heard one beat after the last click.
+    const double playSeconds = lead + static_cast<double>(counts.size()) * beatSeconds;
+    countInPlayTimer->start(static_cast<int>(std::lround(playSeconds * 1000)));
     countInTick();
     return true;
 }
 
-// One beat of the count-in: the next count shown and clicked, or, after the
-// last, the play.
+// One beat of the count-in: the next count shown.
 void frmSpell::countInTick()
 {
-    if (!countingIn_) {
+    if (!countingIn_ || countInNext_ >= countInCounts_.size()) {
         countInTimer->stop();
-        return;
-    }
-    if (countInNext_ >= countInCounts_.size()) {
-        countInTimer->stop();
-        countingIn_ = false;
-        showCounts();
-        MediaPlayer1->play();
         return;
     }
     const bool first = countInNext_ == 0;
     countDisplay->showCountIn(countInCounts_[countInNext_++], first);
-    if (!countInClick_) {
-        auto* clicks = new CountClicks(this);
-        countInClick_ = [clicks](bool stressed) { clicks->click(stressed); };
-    }
-    countInClick_(first);
+}
+
+// The end of the count-in: the play.
+void frmSpell::countInPlay()
+{
+    if (!countingIn_)
+        return;
+    countInTimer->stop();
+    countingIn_ = false;
+    showCounts();
+    MediaPlayer1->play();
 }
 
 bool frmSpell::cancelCountIn()
@@ -330,6 +358,9 @@ bool frmSpell::cancelCountIn()
         return false;
     countingIn_ = false;
     countInTimer->stop();
+    countInPlayTimer->stop();
+    if (countInSound_.stop)
+        countInSound_.stop();
     showCounts();
     return true;
 }

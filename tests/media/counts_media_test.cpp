@@ -61,7 +61,7 @@ protected:
         mpv = new MpvVideo(nullptr, {QStringLiteral("null")});
         window = std::make_unique<frmSpell>(kelvoProfile(), mpv);
         window->setRestartProgram([] {});
-        window->setCountInClick([](bool) {});
+        window->setCountInSound({[](int, double) { return 0.0; }, [] {}});
         window->show();
         QApplication::processEvents();
         window->List1->setListIndex(0);

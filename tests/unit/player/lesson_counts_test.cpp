@@ -2,6 +2,8 @@
 // grid file gives, corrections kept at once, an analysis's result taken in
 // only for the lesson it was for, the counts of a count-in, and the clicks'
 // sound files.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,6 +111,68 @@ TEST(CountClicks, AreShortMonoWavFilesTheFirstOneLouder)
     };
     EXPECT_GT(peak(clickWavBytes(true)), peak(clickWavBytes(false)));
     EXPECT_GT(peak(clickWavBytes(false)), 10000);
+}
+
+// The samples of a mono 16-bit WAV file made here (its header is 44 bytes).
+std::vector<int> wavSamples(const std::string& wav)
+{
+    std::vector<int> samples;
+    for (std::size_t i = 44; i + 1 < wav.size(); i += 2)
+        samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[i]) |
+                                                    (static_cast<std::uint8_t>(wav[i + 1]) << 8)));
+    return samples;
+}
+
+struct CountInSoundCase {
+    const char* name;
+    int clicks;
+    double beatSeconds;
+};
+
+class CountInSoundFile : public ::testing::TestWithParam<CountInSoundCase> {};
+
+TEST_P(CountInSoundFile, HoldsEachClickOnItsBeatAfterTheLeadTheFirstLouder)
+{
+    const CountInSoundCase& c = GetParam();
+    const std::string wav = countInWavBytes(c.clicks, c.beatSeconds);
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    const std::vector<int> samples = wavSamples(wav);
+    constexpr double rate = 44100;
+    EXPECT_EQ(samples.size(), std::size_t(std::lround((countInLeadSeconds + c.clicks * c.beatSeconds) * rate)))
+        << "the last click's beat lasts to the end";
+    // Where the sound rises out of silence, and how loud each click gets.
+    std::vector<std::size_t> starts;
+    std::vector<int> peaks;
+    std::size_t lastLoud = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < 200)
+            continue;
+        if (starts.empty() || i - lastLoud > rate * 0.1) {
+            starts.push_back(i);
+            peaks.push_back(0);
+        }
+        peaks.back() = std::max(peaks.back(), std::abs(samples[i]));
+        lastLoud = i;
+    }
+    ASSERT_EQ(starts.size(), std::size_t(c.clicks));
+    for (int i = 0; i < c.clicks; ++i)
+        EXPECT_NEAR(double(starts[i]), (countInLeadSeconds + i * c.beatSeconds) * rate, 3) << "click " << i + 1;
+    for (int i = 1; i < c.clicks; ++i)
+        EXPECT_GT(peaks[0], peaks[i] * 5 / 4) << "click " << i + 1 << " is plain";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CountInSoundFile, ::testing::Values(
+    CountInSoundCase{"FourAt120", 4, 0.5},
+    CountInSoundCase{"FourAt120Slowed", 4, 0.625},
+    CountInSoundCase{"ThreeAt176", 3, 60.0 / 176}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CountInSoundFile, IsNothingWithoutClicksOrABeat)
+{
+    EXPECT_TRUE(countInWavBytes(0, 0.5).empty());
+    EXPECT_TRUE(countInWavBytes(4, 0).empty());
+    EXPECT_TRUE(countInWavBytes(4, -0.5).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // loop's turn.
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -45,7 +46,11 @@ struct CountsWindow {
             EXPECT_TRUE(writeBeatGridFile(code, kept));
         p.video().setLengthValue(3000);
         p.select(2);
-        p.w().setCountInClick([this](bool stressed) { clicks.push_back(stressed); });
+        p.w().setCountInSound({[this](int clicks, double beatSeconds) {
+                                   countIns.push_back({clicks, beatSeconds});
+                                   return 0.0;
+                               },
+                               [this] { ++countInsStopped; }});
     }
     void play(double units)
     {
@@ -62,7 +67,9 @@ struct CountsWindow {
 
     PlaybackWindow p;
     std::string code;
-    std::vector<bool> clicks;
+    // The count-ins' sounds started (clicks, seconds a beat) and stopped.
+    std::vector<std::pair<int, double>> countIns;
+    int countInsStopped = 0;
 };
 
 // What the grid file holds after a change of `start`: times to the millisecond.
@@ -434,9 +441,10 @@ TEST_P(CountIn, BeforeAPlayFromAPauseShowsAndClicksTheLastCountsWhileThePictureH
     EXPECT_EQ(countInSeen(w, playedEarly), c.counts);
     EXPECT_FALSE(playedEarly) << "the picture holds during the count-in";
     EXPECT_FALSE(w.p.w().countingIn());
-    std::vector<bool> expectedClicks(c.counts.size(), false);
-    expectedClicks.front() = true;
-    EXPECT_EQ(w.clicks, expectedClicks);
+    ASSERT_EQ(w.countIns.size(), 1u) << "one sound of all the clicks";
+    EXPECT_EQ(w.countIns[0].first, int(c.counts.size()));
+    EXPECT_NEAR(w.countIns[0].second, 0.48, 1e-6) << "at the lesson's tempo";
+    EXPECT_EQ(w.countInsStopped, 0);
     EXPECT_EQ(w.p.video().calls(), std::vector<std::string>{"play()"}) << "then play goes on from where it held";
     EXPECT_EQ(w.p.video().position(), 300);
     EXPECT_EQ(w.display().shows(), CountDisplay::Shows::count);
@@ -473,7 +481,9 @@ TEST(CountInAtTheLoopsTurn, HoldsTheLoopsStartForTheCountIn)
     EXPECT_FALSE(playedEarly);
     EXPECT_EQ(w.p.video().playerState(), VideoComponent::Playing);
     EXPECT_EQ(w.p.video().position(), 24);
-    EXPECT_EQ(w.clicks, (std::vector<bool>{true, false, false, false}));
+    ASSERT_EQ(w.countIns.size(), 1u);
+    EXPECT_EQ(w.countIns[0].first, 4);
+    EXPECT_NEAR(w.countIns[0].second, 0.48, 1e-6);
 }
 
 TEST(CountInNotGiven, WithCountsOffOrCountInOffAndAPauseEndsIt)
@@ -485,7 +495,7 @@ TEST(CountInNotGiven, WithCountsOffOrCountInOffAndAPauseEndsIt)
         w.p.w().Pauseoff_Click();
         EXPECT_FALSE(w.p.w().countingIn());
         EXPECT_EQ(w.p.video().playerState(), VideoComponent::Playing);
-        EXPECT_TRUE(w.clicks.empty());
+        EXPECT_TRUE(w.countIns.empty());
     }
     {
         CountsWindow w;
@@ -509,7 +519,8 @@ TEST(CountInNotGiven, WithCountsOffOrCountInOffAndAPauseEndsIt)
         EXPECT_EQ(facesOf(w.p.w()).pause, "continue");
         QTest::qWait(2500);
         EXPECT_EQ(w.p.video().playerState(), VideoComponent::Paused) << "the pause holds";
-        EXPECT_EQ(w.clicks.size(), 1u);
+        EXPECT_EQ(w.countIns.size(), 1u);
+        EXPECT_EQ(w.countInsStopped, 1) << "the clicks still to come are not heard";
     }
 }
 
