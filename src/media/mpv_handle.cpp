@@ -83,7 +83,7 @@ void MpvHandle::queueFromEngine(void* context)
         QMetaObject::invokeMethod(self, call, Qt::QueuedConnection);
 }
 
-MpvHandle::MpvHandle(std::initializer_list<Option> options, const QString& audioOutput, Handlers handlers)
+MpvHandle::MpvHandle(const std::vector<Option>& options, const QString& audioOutput, Handlers handlers)
     : handlers_(std::move(handlers))
 {
     // libmpv parses numbers with the C library and refuses to start under a

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QObject>
@@ -37,7 +38,7 @@ public:
     // options: the owner's own, set after those every engine here gets.
     // audioOutput: the engine's audio output; empty: the environment variable
     // KELVO_AUDIO_OUTPUT, else the engine's own choice.
-    MpvHandle(std::initializer_list<Option> options, const QString& audioOutput, Handlers handlers);
+    MpvHandle(const std::vector<Option>& options, const QString& audioOutput, Handlers handlers);
     ~MpvHandle() override;
     MpvHandle(const MpvHandle&) = delete;
     MpvHandle& operator=(const MpvHandle&) = delete;

@@ -8,6 +8,7 @@
 
 #include "media/frame_arithmetic.h"
 #include "media/mpv_names.h"
+#include "media/picture_engine_options.h"
 #include "media/take_timing.h"
 #include "media/upright_filter.h"
 
@@ -31,26 +32,13 @@ double steadySeconds()
 
 MpvTakeVideo::MpvTakeVideo(QObject* parent, std::optional<std::size_t> storeBudgetBytes)
     : TakeVideo(parent),
-      engine_(
-          {
-              {mpv::optVideoOutput, mpv::renderToMemory},
-              {mpv::optKeepOpen, mpv::yes},
-              {mpv::optHrSeekDemuxerOffset, "1"},
-              {mpv::optVideoRotate, mpv::no},
-              {mpv::optCache, mpv::yes},
-              {mpv::optDemuxerMaxBytes, mpv::wholeLessonBytes},
-              {mpv::optDemuxerMaxBackBytes, mpv::wholeLessonBytes},
-              {mpv::optDemuxerSeekableCache, mpv::yes},
-              {mpv::optInputVoKeyboard, mpv::no},
-              {mpv::optVideoTimingOffset, "0"},
-              {mpv::optOsdLevel, "0"},
-              {mpv::optAudioDisplay, mpv::no},
-              // The lesson's sound plays; the take's is not even decoded.
-              {mpv::propAudioTrack, mpv::no},
-              {mpv::propMute, mpv::yes},
-              {mpv::optSubtitleTrack, mpv::no},
-              {mpv::propPause, mpv::yes},
-          },
+      engine_(pictureEngineOptions({
+                  // The lesson's sound plays; the take's is not even decoded.
+                  {mpv::propAudioTrack, mpv::no},
+                  {mpv::propMute, mpv::yes},
+                  {mpv::optSubtitleTrack, mpv::no},
+                  {mpv::propPause, mpv::yes},
+              }),
           mpv::nullAudio, {[this](const mpv_event& event) { handleEvent(event); }, {}}),
       storeBudget_(frame_budget::takeShare(storeBudgetBytes.value_or(frame_budget::ofThisProcess())))
 {

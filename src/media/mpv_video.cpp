@@ -14,6 +14,7 @@
 #include "media/frame_arithmetic.h"
 #include "media/frame_store_budget.h"
 #include "media/mpv_names.h"
+#include "media/picture_engine_options.h"
 #include "media/upright_filter.h"
 
 namespace kelvo {
@@ -43,29 +44,11 @@ bool sameTime(double a, double b) { return std::abs(a - b) < 1e-6; }
 
 MpvVideo::MpvVideo(QObject* parent, MpvVideoOptions options)
     : VideoComponent(parent),
-      engine_(
-          {
-              {mpv::optVideoOutput, mpv::renderToMemory},
-              {mpv::optKeepOpen, mpv::yes},
-              {mpv::optHrSeekDemuxerOffset, "1"},
-              // Files ask for rotation through metadata: a filter per file turns
-              // them upright instead (fitToFile), since the software renderer
-              // given a rotation fails an internal check and ends the program.
-              {mpv::optVideoRotate, mpv::no},
-              // The whole lesson stays in memory, played and to come, so jumps
-              // back and forth read no disk.
-              {mpv::optCache, mpv::yes},
-              {mpv::optDemuxerMaxBytes, mpv::wholeLessonBytes},
-              {mpv::optDemuxerMaxBackBytes, mpv::wholeLessonBytes},
-              {mpv::optDemuxerSeekableCache, mpv::yes},
-              {mpv::optInputVoKeyboard, mpv::no},
-              {mpv::optVideoTimingOffset, "0"},
-              {mpv::optOsdLevel, "0"},
-              {mpv::optAudioDisplay, mpv::no},
-              // A practice speed below or above 1 keeps the music's pitch.
-              {mpv::optAudioPitchCorrection, mpv::yes},
-              {mpv::propPause, mpv::yes},
-          },
+      engine_(pictureEngineOptions({
+                  // A practice speed below or above 1 keeps the music's pitch.
+                  {mpv::optAudioPitchCorrection, mpv::yes},
+                  {mpv::propPause, mpv::yes},
+              }),
           options.audioOutput,
           {[this](const mpv_event& event) { handleEvent(event); },
            [this] {
