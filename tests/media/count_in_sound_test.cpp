@@ -40,22 +40,10 @@ constexpr double clipSeconds = 6;
 // 6 s of 320 x 240 H.264 and AAC sound: a steady 440 Hz tone at half scale.
 std::string toneClip()
 {
-    const fs::path folder = fs::path(KELVO_BUILD_DIR) / "media-fixtures";
-    fs::create_directories(folder);
-    const fs::path path = folder / "tone-440hz-320x240-6s.mp4";
-    if (fs::exists(path))
-        return path.string();
-    const fs::path partial = folder / ("partial-" + std::to_string(::getpid()) + ".mp4");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-y", "-hide_banner", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i",
-                  "testsrc2=s=320x240:r=25:d=6", "-f", "lavfi", "-i", "aevalsrc='0.5*sin(2*PI*440*t)':s=48000:d=6",
-                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k",
-                  "-shortest", QString::fromStdString(partial.string())});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
-    fs::rename(partial, path);
-    return path.string();
+    return test::ffmpegVideo("tone-440hz-320x240-6s.mp4",
+                             {"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=6", "-f", "lavfi", "-i",
+                              "aevalsrc='0.5*sin(2*PI*440*t)':s=48000:d=6", "-c:v", "libx264", "-preset", "veryfast",
+                              "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-shortest"});
 }
 
 // The loudest sample in the `seconds` from `from`.

@@ -35,16 +35,7 @@ std::string longGopClip()
     recipe.height = 480;
     recipe.seconds = 4;
     recipe.keyFrameInterval = 250;
-    const fs::path folder = fs::path(KELVO_BUILD_DIR) / "media-fixtures";
-    fs::create_directories(folder);
-    const fs::path path = folder / "store-long-gop-640x480-4s-g250.mp4";
-    if (!fs::exists(path)) {
-        const fs::path partial = folder / ("partial-" + std::to_string(::getpid()) + ".mp4");
-        if (const auto written = demo::writeVideo(partial.string(), recipe); !written)
-            throw std::runtime_error(written.error);
-        fs::rename(partial, path);
-    }
-    return path.string();
+    return test::recipeVideo("store-long-gop-640x480-4s-g250.mp4", recipe);
 }
 
 const QSize clipSize(640, 480);

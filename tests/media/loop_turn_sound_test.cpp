@@ -25,23 +25,12 @@ using test::waitUntil;
 // 6 s of 320 x 240 H.264 with one key frame, and AAC sound: a 5 ms click on every half second from 0.
 std::string clickClip()
 {
-    const fs::path folder = fs::path(KELVO_BUILD_DIR) / "media-fixtures";
-    fs::create_directories(folder);
-    const fs::path path = folder / "store-clicks-120bpm-320x240-6s-g250.mp4";
-    if (fs::exists(path))
-        return path.string();
-    const fs::path partial = folder / ("partial-" + std::to_string(::getpid()) + ".mp4");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-y", "-hide_banner", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i",
-                  "testsrc2=s=320x240:r=25:d=6", "-f", "lavfi", "-i",
-                  "aevalsrc='if(lt(mod(t\\,0.5)\\,0.005)\\,0.8*sin(2*PI*3000*t)\\,0)':s=48000:d=6", "-c:v", "libx264",
-                  "-preset", "veryfast", "-g", "250", "-keyint_min", "250", "-sc_threshold", "0", "-pix_fmt",
-                  "yuv420p", "-c:a", "aac", "-b:a", "192k", "-shortest", QString::fromStdString(partial.string())});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
-    fs::rename(partial, path);
-    return path.string();
+    return test::ffmpegVideo(
+        "store-clicks-120bpm-320x240-6s-g250.mp4",
+        {"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=6", "-f", "lavfi", "-i",
+         "aevalsrc='if(lt(mod(t\\,0.5)\\,0.005)\\,0.8*sin(2*PI*3000*t)\\,0)':s=48000:d=6", "-c:v", "libx264",
+         "-preset", "veryfast", "-g", "250", "-keyint_min", "250", "-sc_threshold", "0", "-pix_fmt", "yuv420p",
+         "-c:a", "aac", "-b:a", "192k", "-shortest"});
 }
 
 class LoopTurnSound : public ::testing::TestWithParam<double> {};

@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QThread>
 #include <QWidget>
 #include <unistd.h>
 
 #include "demo_library.h"
+#include "support/broken_library.h"
 #include "media/mpv_video.h"
 #include "media/video_component.h"
 
@@ -20,27 +22,36 @@ namespace kelvo::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string fixtures() { return (fs::path(KELVO_BUILD_DIR) / "media-fixtures").string(); }
+
+}  // namespace
+
 std::string lessonVideo(double seconds)
 {
-    const fs::path folder = fs::path(KELVO_BUILD_DIR) / "media-fixtures";
-    fs::create_directories(folder);
-    const fs::path path = folder / ("lesson-" + std::to_string(std::lround(seconds * 100)) + "cs.mpg");
-    if (fs::exists(path))
-        return path.string();
-    // Made under a name of this process and renamed, so that tests running at
-    // the same time never read a half-written file.
-    const fs::path partial = folder / ("partial-" + std::to_string(::getpid()) + ".mpg");
-    const auto written = kelvo::demo::writeLessonVideo(partial.string(), "T-1", seconds);
-    if (!written)
-        throw std::runtime_error(written.error);
-    fs::rename(partial, path);
-    return path.string();
+    return madeOnce(fixtures(), "lesson-" + std::to_string(std::lround(seconds * 100)) + "cs.mpg",
+                    [&](const std::string& path) { return kelvo::demo::writeLessonVideo(path, "T-1", seconds); });
 }
 
-std::string todaysVideo(TestVideo which)
+std::string recipeVideo(const std::string& name, const demo::VideoRecipe& recipe)
 {
-    return testVideo(which, (fs::path(KELVO_BUILD_DIR) / "media-fixtures").string());
+    return madeOnce(fixtures(), name, [&](const std::string& path) { return demo::writeVideo(path, recipe); });
 }
+
+std::string ffmpegVideo(const std::string& name, const QStringList& arguments)
+{
+    return madeOnce(fixtures(), name, [&](const std::string& path) -> FileResult {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-y", "-hide_banner", "-loglevel", "error", "-nostdin"}
+                                                   << arguments << QString::fromStdString(path));
+        if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+            return FileResult::failure("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+        return {};
+    });
+}
+
+std::string todaysVideo(TestVideo which) { return testVideo(which, fixtures()); }
 
 std::optional<int> frameShownBy(QWidget* widget, QSize upright)
 {

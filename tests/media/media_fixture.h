@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <QImage>
+#include <QStringList>
+
+#include "lesson_video.h"
 
 #include "support/frame_number.h"
 #include "support/test_videos.h"
@@ -28,6 +31,11 @@ std::optional<int> frameShownBy(QWidget* widget);
 
 // A video in one of today's forms, made on first use and kept in the build tree.
 std::string todaysVideo(TestVideo which);
+// A video made by the demo's recipe, named `name`, kept in the build tree.
+std::string recipeVideo(const std::string& name, const demo::VideoRecipe& recipe);
+// A file named `name` made by ffmpeg with `arguments` (the output path goes
+// last), kept in the build tree.
+std::string ffmpegVideo(const std::string& name, const QStringList& arguments);
 // The frame a picture of `upright` shape shows in the widget.
 std::optional<int> frameShownBy(QWidget* widget, QSize upright);
 
